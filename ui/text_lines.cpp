@@ -150,9 +150,14 @@ QByteArray followLinks(const QByteArray& name)
 }
 
 // A new file beside another, written whole and flushed to the disk before
-// it gets a name. It has no name at all where the file system allows
-// (O_TMPFILE), so that a crash leaves nothing behind; elsewhere it has a
-// temporary one, which every way out removes.
+// it gets a name. Where the file system allows, it has no name while it is
+// written (O_TMPFILE), so that a crash then leaves nothing; it is named by
+// linking it through /proc. Where it cannot be made or named so (no such
+// files, no /proc), it is written again under a temporary name of its
+// own, which every way out removes but a crash leaves, whole or in part.
+// A replace names it too (a rename needs a name to start from): a crash
+// between that and the rename leaves it whole under its temporary name,
+// beside the old file, whole as well.
 class NewFile {
 public:
     NewFile() = default;
@@ -169,27 +174,16 @@ public:
     // none). The error text on failure.
     std::optional<QString> write(const QByteArray& beside, const QByteArray& bytes, std::optional<mode_t> mode)
     {
+        beside_ = beside;
+        bytes_ = bytes;
+        mode_ = mode;
         fd_ = ::open(folderOf(beside).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
-            proc_ = "/proc/self/fd/" + QByteArray::number(fd_);
-            if (::access(proc_.constData(), F_OK) != 0) {  // it could never be named
-                ::close(fd_);
-                fd_ = -1;
-            }
+            unnamed_ = true;
+            if (const int err = fill()) return errnoText(err);
+            return std::nullopt;
         }
-        for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
-            proc_.clear();
-            const QByteArray temp = scratchNameBeside(beside);
-            fd_ = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-            if (fd_ >= 0) temp_ = temp;
-            else if (errno != EEXIST) return errnoText(errno);
-        }
-        if (fd_ < 0) return errnoText(EEXIST);
-        if (mode && ::fchmod(fd_, *mode) != 0) return errnoText(errno);
-        // A file-size limit or a full disk shows here (EFBIG, ENOSPC).
-        if (const int err = writeAll(fd_, bytes)) return errnoText(err);
-        // Some file systems report a lost write only here.
-        if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return errnoText(errno);
+        if (const int err = writeNamed()) return errnoText(err);
         return std::nullopt;
     }
 
@@ -197,8 +191,11 @@ public:
     // it: 0, or the error number (EEXIST when the name is taken).
     int linkTo(const QByteArray& name)
     {
-        if (!proc_.isEmpty())
-            return ::linkat(AT_FDCWD, proc_.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+        if (unnamed_) {
+            const int err = linkUnnamed(name);
+            if (err == 0 || err == EEXIST) return err;
+            if (const int again = writeNamed()) return again;
+        }
         if (::link(temp_.constData(), name.constData()) == 0) return 0;
         if (errno == EEXIST) return EEXIST;
         // A file system without hard links: a rename that replaces nothing,
@@ -217,14 +214,18 @@ public:
     // step (a rename): 0, or the error number.
     int replace(const QByteArray& name)
     {
-        if (temp_.isEmpty()) {
+        if (unnamed_) {
             // A rename needs a name to start from.
             int err = EEXIST;
             for (int attempt = 0; err == EEXIST && attempt < 100; ++attempt) {
                 const QByteArray temp = scratchNameBeside(name);
-                err = linkTo(temp);
-                if (err == 0) temp_ = temp;
+                err = linkUnnamed(temp);
+                if (err == 0) {
+                    temp_ = temp;
+                    unnamed_ = false;
+                }
             }
+            if (err != 0 && err != EEXIST) err = writeNamed();
             if (err != 0) return err;
         }
         if (::rename(temp_.constData(), name.constData()) != 0) return errno;
@@ -233,9 +234,49 @@ public:
     }
 
 private:
+    // The bytes into the open file, with its bits, then to the disk: 0, or
+    // the error number.
+    int fill()
+    {
+        if (mode_ && ::fchmod(fd_, *mode_) != 0) return errno;
+        // A file-size limit or a full disk shows here (EFBIG, ENOSPC).
+        if (const int err = writeAll(fd_, bytes_)) return err;
+        // Some file systems report a lost write only here.
+        if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) return errno;
+        return 0;
+    }
+
+    // Names the unnamed file through its descriptor's entry in /proc: 0,
+    // or the error number (ENOENT where /proc is not mounted).
+    int linkUnnamed(const QByteArray& name) const
+    {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd_);
+        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    }
+
+    // The bytes again, into a file with a temporary name of its own, in
+    // place of the unnamed one: 0, or the error number.
+    int writeNamed()
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        unnamed_ = false;
+        for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
+            const QByteArray temp = scratchNameBeside(beside_);
+            fd_ = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+            if (fd_ >= 0) temp_ = temp;
+            else if (errno != EEXIST) return errno;
+        }
+        if (fd_ < 0) return EEXIST;
+        return fill();
+    }
+
+    QByteArray beside_;
+    QByteArray bytes_;
+    std::optional<mode_t> mode_;
     int fd_ = -1;
-    QByteArray temp_;  // its temporary name, when it has one
-    QByteArray proc_;  // where it can be reached while it has none
+    bool unnamed_ = false;  // it has no name yet, and may get one through /proc
+    QByteArray temp_;       // its temporary name, when it has one
 };
 
 }  // namespace
@@ -329,14 +370,18 @@ std::optional<QString> keepCopy(const QByteArray& name, const QByteArray& bytes,
 }
 
 // A file that is a mount point (a single file bound over its name) is
-// never replaced by a rename: `target` is written where it is, its content
-// kept under a backup name of `name` first (unless that is done already),
-// as a write cut short there damages it. Each step is checked.
+// never replaced by a rename: `target` is written where it is, each step
+// checked. A write cut short there damages it, so its content is kept
+// under a backup name of `name` first; that copy guards the write only and
+// goes again once the write is complete and on the disk, so that a bound
+// file gains no backup per save. `keptAs`, when not empty, is a backup
+// made for its own sake (a rejected file): it stays.
 std::optional<QString> writeInPlace(const QByteArray& target, const QByteArray& name, const TextFile& there, mode_t mode,
                                     const QByteArray& bytes, QByteArray keptAs)
 {
     if (there.status == TextFile::Status::Ok && there.bytes == bytes) return std::nullopt;  // holds them already
-    if (keptAs.isEmpty() && there.status == TextFile::Status::Ok) {
+    const bool guardOnly = keptAs.isEmpty() && there.status == TextFile::Status::Ok;
+    if (guardOnly) {
         if (const std::optional<QString> why = keepCopy(name, there.bytes, mode, keptAs)) return why;
     }
     const auto failed = [&keptAs](int err) {
@@ -356,6 +401,7 @@ std::optional<QString> writeInPlace(const QByteArray& target, const QByteArray& 
     const int fd = f.fd;
     f.fd = -1;
     if (::close(fd) != 0 && errno != EINTR) return failed(errno);
+    if (guardOnly) ::unlink(keptAs.constData());  // a copy left by a failure here only costs a name
     return std::nullopt;
 }
 

@@ -5,11 +5,17 @@
 // Reading is bounded: only a regular file of at most MaxTextFileBytes is
 // read, and opening never waits (a FIFO in a file's place does not block).
 // Writing never loses the file it replaces: a write that fails leaves the
-// old file byte-identical and no temporary file (a mount point, which can
-// only be written in place, is kept under a backup name first), and a file
+// old file byte-identical and no temporary file (a mount point can only be
+// written in place, and a write that fails there damages it: its content
+// is kept under a backup name until that write is complete), and a file
 // that is there but could not be read is moved aside under a backup name
-// first. Writes past a file-size limit fail as on a full disk (see
-// failWritesPastSizeLimit).
+// first. Writes past a file-size limit fail as
+// on a full disk (see failWritesPastSizeLimit). A crash or a kill during a
+// save leaves the old file whole (a mount point excepted, see
+// writeTextFile), and may leave the new bytes beside it under a temporary
+// name ("name." and random letters): in part while they are written where
+// the file system has no unnamed files (or /proc is missing), whole
+// between the moment they are named and the rename over the old file.
 
 #include <QByteArray>
 #include <QString>
@@ -53,22 +59,25 @@ enum class Replaced {
     Kept      // its content, as it is then, goes to a backup first
 };
 
-// Writes the bytes through an atomic replace, checking every step: a crash,
-// a full disk or a file-size limit during the write leaves the old file
-// whole and no temporary file. A file in the way that could not be read
-// (see TextFile::refused) is first moved aside with moveAside; when that
-// fails nothing is written. A file this process may not write (made
-// read-only) is not replaced. The new file keeps the permission bits of
-// the one it replaces. With Replaced::Kept, the file there is copied to
-// its first free backup name (with its permission bits) just before it is
-// replaced; when that copy cannot be made, nothing is replaced, and when
-// the replace fails, the copy is removed again. A file that is a mount
-// point (a single file bound over the name) cannot be replaced by a
-// rename: it is written in place, each step checked, once its content is
-// kept under a backup name (unless it holds these bytes already). The
-// name goes to the system as the bytes it encodes to, never through an
-// absolute path built in QString; a symbolic link is followed and its
-// target written. The error text on failure.
+// Writes the bytes through an atomic replace, checking every step: a full
+// disk or a file-size limit during the write leaves the old file whole and
+// no temporary file (a crash leaves the old file whole, see above). A file
+// in the way that could not be read (see TextFile::refused) is first
+// moved aside with moveAside; when that fails nothing is written. A file
+// this process may not write (made read-only) is not replaced. The new
+// file keeps the permission bits of the one it replaces. With
+// Replaced::Kept, the file there is copied to its first free backup name
+// (with its permission bits) just before it is replaced, and that copy
+// stays; when it cannot be made, nothing is replaced, and when the replace
+// fails, the copy is removed again. A file that is a mount point (a single
+// file bound over the name) cannot be replaced by a rename: it is written
+// in place, each step checked, once its content is kept under a backup
+// name (unless it holds these bytes already); that backup is removed once
+// the write is complete and on the disk, and stays when it fails (a crash
+// then leaves the file damaged and the backup whole). The name goes to the
+// system as the bytes it encodes to, never through an absolute path built
+// in QString; a symbolic link is followed and its target written. The
+// error text on failure.
 std::optional<QString> writeTextFile(const QString& path, const QByteArray& bytes, Replaced old = Replaced::Dropped);
 
 // The lines, each ended by CR LF, written as by writeTextFile.

@@ -5,6 +5,7 @@
 #include "inputs_controller.h"
 #include "names.h"
 #include "prompter.h"
+#include "store_timing.h"
 #include "text_lines.h"
 #include "window_state.h"
 #include "zeph350_main.h"
@@ -56,7 +57,13 @@ bool CustomFiles::Verif_fichier_ini(const QStringList& lines, const QString& nam
     if (name == QLatin1String(StoreTimingFile)) {
         const std::optional<int32_t> speed = lines.isEmpty() ? std::nullopt : StrToDecimal(lines.first());
         if (speed && *speed >= 1) return true;
-        writeLines(name, {QStringLiteral("240")});  // a failure is ignored
+        // A mistyped speed is the operator's: what is on disk goes to a
+        // backup before the default replaces it, and stays when it cannot
+        // be kept. The session reads the default all the same.
+        if (writeTextLines(name, {QString::number(store_timing::DefaultSpeed)}, Replaced::Kept)) {
+            const TextFile left = readTextFile(name);
+            if (left.status == TextFile::Status::Ok) w_.state.storeTimingRefused = left.bytes;
+        }
         return false;
     }
     const std::optional<QString> port = value(lines, QStringLiteral("0"));
@@ -124,6 +131,7 @@ bool CustomFiles::LoadButtonName(const QStringList& lines)
 
 void CustomFiles::open()
 {
+    w_.state.storeTimingRefused.reset();
     if (const std::optional<QStringList> timing = readLines(QString::fromLatin1(StoreTimingFile)))
         Verif_fichier_ini(*timing, QString::fromLatin1(StoreTimingFile));
 

@@ -512,8 +512,10 @@ void LogosController::ZEPH350_d1LSTOREchange(TZEPH350_d*, int)
     // after every connection reports LSTORE false as well.
     const uint32_t mode = dev_.LMODE();
     if (storeRunning_ && (mode == 1 || mode == 2) && !dev_.LABORT()) {
-        if (const auto speed = store_timing::measuredSpeed(w_.state.storeTicks, dev_.LPIXELSIZ(), dev_.LLINESIZ()))
+        if (const auto speed = store_timing::measuredSpeed(w_.state.storeTicks, dev_.LPIXELSIZ(), dev_.LLINESIZ())) {
             store_timing::write(*speed);
+            w_.state.storeTimingRefused.reset();  // the file is the measured speed's now
+        }
     }
     storeRunning_ = false;
 }
@@ -530,7 +532,7 @@ void LogosController::ZEPH350_d1Connected(TZEPH350_d*, int)
 
 int LogosController::calcul_temps()
 {
-    return store_timing::calcul_temps(dev_.LPIXELSIZ(), dev_.LLINESIZ());
+    return store_timing::calcul_temps(dev_.LPIXELSIZ(), dev_.LLINESIZ(), w_.state.storeTimingRefused);
 }
 
 void LogosController::ZEPH350_d1LPIXEL_LLINE_SIZchange(TZEPH350_d*, int)

@@ -48,9 +48,11 @@ void write(int64_t speed)
     CustomFiles::writeLines(fileName(), {QString::number(speed)});
 }
 
-int32_t calcul_temps(uint32_t pixels, uint32_t lines)
+int32_t calcul_temps(uint32_t pixels, uint32_t lines, const std::optional<QByteArray>& refused)
 {
-    std::optional<QStringList> read = CustomFiles::readLines(fileName());
+    QByteArray raw;
+    std::optional<QStringList> read = CustomFiles::readLines(fileName(), &raw);
+    if (read && refused && raw == *refused) return expectedSeconds(pixels, lines, DefaultSpeed);
     if (!read) {
         read = QStringList{QString::number(DefaultSpeed)};
         CustomFiles::writeLines(fileName(), *read);

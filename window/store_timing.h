@@ -7,6 +7,8 @@
 // Everything is computed in 64 bits or more: a 32-bit product of the ticks
 // and 6,553,600 overflows after about 328 ticks.
 
+#include <QByteArray>
+
 #include <cstdint>
 #include <optional>
 
@@ -32,6 +34,8 @@ void write(int64_t speed);
 // Reads the speed and gives the expected seconds for the picture. A file
 // that cannot be read is created with "240" (a write error is ignored) and
 // read as 240; a first line that is not a number gives DefaultSeconds.
-int32_t calcul_temps(uint32_t pixels, uint32_t lines);
+// A file that holds exactly `refused` (what the start-up check refused and
+// could not replace) is read as 240 too.
+int32_t calcul_temps(uint32_t pixels, uint32_t lines, const std::optional<QByteArray>& refused = std::nullopt);
 
 }  // namespace store_timing

@@ -4,11 +4,13 @@
 
 #include "standby_message.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QAbstractButton;
 class TAbout_zeph_350;
@@ -103,6 +105,10 @@ struct ZephWindowState {
     int storeTicks = 0;    // seconds counted during a logo store
     bool fourInputs = false;  // the four-input layout is in force
     uint32_t Last_model = 0;  // the model code laid out last
+    // What the start-up check refused in the store-timing file and could
+    // not replace (its backup could not be written): while the file holds
+    // exactly that, it is read as holding the default speed.
+    std::optional<QByteArray> storeTimingRefused;
 
     Companions win;
 

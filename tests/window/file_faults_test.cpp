@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include <dlfcn.h>
@@ -33,6 +34,11 @@
 namespace {
 
 std::function<int(const char* to)> beforeNaming;
+
+// While not 0, a link made from a name under /proc (how a file written
+// without a name gets one) fails with this error, as it does where /proc
+// is not mounted.
+int procLinkFails = 0;
 
 // 0 to go on; an error number to fail with.
 int aboutToName(const char* to)
@@ -83,6 +89,7 @@ int link(const char* from, const char* to) noexcept
 
 int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) noexcept
 {
+    if (procLinkFails && std::strncmp(from, "/proc/", 6) == 0) return failWith(procLinkFails);
     if (const int err = aboutToName(to)) return failWith(err);
     return realCall<int (*)(int, const char*, int, const char*, int)>("linkat")(fromDir, from, toDir, to, flags);
 }
@@ -584,15 +591,41 @@ bool bindingWorks(const QByteArray& from, const QByteArray& onto)
 }
 
 // A zeph350.ini that is a mount point (a single file bound over it) can
-// never be replaced by a rename: its old content is kept beside it, then it
-// is written in place. Made for real in a mount namespace of the child's
-// own where this process may (root); elsewhere the rename onto it fails
-// with EBUSY as it does there.
-TEST_F(WindowTest, AMountedFileIsKeptBesideThenWrittenInPlace)
+// never be replaced by a rename: it is written in place. Made for real in
+// a mount namespace of the child's own where this process may (root);
+// elsewhere the rename onto it fails with EBUSY as it does there. Three
+// saves that each change it: the copy that guards each write goes once
+// the write is done, so no backup piles up beside it; a rejected file's
+// backup stays; with every backup name taken, the save says why and the
+// file stays as it was.
+struct BoundSave {
+    const char* what;
+    QByteArray original;
+    bool namesTaken;
+    std::optional<QByteArray> backup;  // what zeph350.ini.bak holds after
+};
+
+class BoundFile : public WindowTest, public ::testing::WithParamInterface<int> {
+protected:
+    static std::vector<BoundSave> cases()
+    {
+        const QByteArray noted = settingsFile({QStringLiteral("; a note the panel does not keep")});
+        const QByteArray rejected = settingsFile({QStringLiteral("0=com2")});
+        return {
+            {"accepted, with a line the panel drops", noted, false, std::nullopt},
+            {"rejected", rejected, false, rejected},
+            {"every backup name taken", noted, true, QByteArray("taken\r\n")},
+        };
+    }
+};
+
+TEST_P(BoundFile, SavesInPlaceAndLeavesNoBackupOfItsOwn)
 {
-    const QByteArray original = settingsFile({QStringLiteral("1=Camera")});
-    writeFile(Settings, original);
-    writeFile(QStringLiteral("bound"), original);  // what is bound over it
+    const BoundSave c = cases()[size_t(GetParam())];
+    writeFile(Settings, c.original);
+    writeFile(QStringLiteral("bound"), c.original);  // what is bound over it
+    if (c.namesTaken)
+        for (int n = 0; n < 1000; ++n) writeFile(backupName(Settings, n), "taken\r\n");
     const QByteArray bound = QFile::encodeName(scratch.path(QStringLiteral("bound")));
     const QByteArray settings = QFile::encodeName(scratch.path(Settings));
     const bool mounting = bindingWorks(bound, settings);
@@ -609,17 +642,114 @@ TEST_F(WindowTest, AMountedFileIsKeptBesideThenWrittenInPlace)
         } else {
             beforeNaming = [](const char* to) { return givesName(to, "zeph350.ini") ? EBUSY : 0; };
         }
-        window.label_input[0]->setText(QStringLiteral("Studio"));
-        // Twice: the second finds its own bytes there and keeps nothing more.
-        return f.save(CustomFiles::SaveKind::Explicit) && f.save(CustomFiles::SaveKind::Explicit) &&
-               p.messages.isEmpty();
-    }));
-    EXPECT_TRUE(readFile(seen).startsWith("0=COM1\r\n1=Studio\r\n")) << text(readFile(seen));
-    EXPECT_EQ(text(readFile(QStringLiteral("zeph350.ini.bak"))), text(original));
-    if (mounting) {
-        EXPECT_EQ(text(readFile(Settings)), text(original));  // under the mount, untouched
+        for (int run = 1; run <= 3; ++run) {
+            window.label_input[0]->setText(QStringLiteral("Studio %1").arg(run));
+            const bool saved = f.save(CustomFiles::SaveKind::Explicit);
+            if (saved == c.namesTaken) return false;
+        }
+        if (!c.namesTaken) return p.messages.isEmpty();
+        // "Save" says why each time.
+        return p.messages.size() == 3 &&
+               p.messages[2].text.endsWith(QStringLiteral("could not be kept: no backup name is free"));
+    })) << c.what << ": " << (prompts.messages.isEmpty() ? "" : prompts.messages[0].text.toStdString());
+    if (c.namesTaken) {
+        EXPECT_EQ(text(readFile(seen)), text(c.original)) << c.what;
+        EXPECT_EQ(entries().filter(QStringLiteral("zeph350.ini.")).size(), 1000) << c.what;
+    } else {
+        EXPECT_TRUE(readFile(seen).startsWith("0=COM1\r\n1=Studio 3\r\n")) << c.what << text(readFile(seen));
+        EXPECT_EQ(names(entries()), c.backup ? "bound|comports.ini|zeph350.ini|zeph350.ini.bak"
+                                             : "bound|comports.ini|zeph350.ini")
+            << c.what;
     }
-    EXPECT_EQ(names(entries()), "bound|comports.ini|zeph350.ini|zeph350.ini.bak");
+    if (c.backup) {
+        EXPECT_EQ(text(readFile(QStringLiteral("zeph350.ini.bak"))), text(*c.backup)) << c.what;
+    }
+    if (mounting) {
+        EXPECT_EQ(text(readFile(Settings)), text(c.original)) << c.what;  // under the mount, untouched
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BoundFile, ::testing::Range(0, 3));
+
+// A write in place that fails midway (the bound file's own file system
+// fills up) leaves the file damaged: its backup stays, and "Save" names
+// it. Needs a mount namespace of the child's own.
+TEST_F(WindowTest, ABoundFileCutShortKeepsItsBackup)
+{
+    const QByteArray original = settingsFile({QStringLiteral("1=Camera")});
+    writeFile(Settings, original);
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("small")));
+    const QByteArray small = QFile::encodeName(scratch.path(QStringLiteral("small")));
+    const QByteArray settings = QFile::encodeName(scratch.path(Settings));
+    // Two pages: one for the bound file, one filled; the new content needs
+    // more than one.
+    const auto mountSmall = [small, settings, original] {
+        const QByteArray bound = small + "/bound";
+        const QByteArray filler(4096, 'f');
+        return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount("small", small.constData(), "tmpfs", 0, "size=8192") == 0 &&
+               writeTextFile(QFile::decodeName(bound), original) == std::nullopt &&
+               writeTextFile(QFile::decodeName(small + "/filler"), filler) == std::nullopt &&
+               ::mount(bound.constData(), settings.constData(), nullptr, MS_BIND, nullptr) == 0;
+    };
+    if (!runForked([] { return true; }, mountSmall)) GTEST_SKIP() << "no mount namespace here";
+    start();
+    TZEPH350_main& window = w();
+    CustomFiles& f = files();
+    FakePrompter& p = prompts;
+    EXPECT_TRUE(runInChild(RLIM_INFINITY, [&] {
+        if (!mountSmall()) return false;
+        window.label_input[0]->setText(QString(5000, QLatin1Char('x')));
+        if (f.save(CustomFiles::SaveKind::Explicit) || p.messages.size() != 1) return false;
+        // The bound file is what the write left of it.
+        return readFile(Settings) != original &&
+               p.messages[0].text.contains(QStringLiteral("its old content is kept as \"zeph350.ini.bak\""));
+    })) << (prompts.messages.isEmpty() ? "" : prompts.messages[0].text.toStdString());
+    EXPECT_EQ(text(readFile(QStringLiteral("zeph350.ini.bak"))), text(original));
+    EXPECT_EQ(names(entries()), "comports.ini|small|zeph350.ini|zeph350.ini.bak");
+}
+
+// Covers /proc with an empty file system, in a mount namespace of this
+// process's own; false when this process may not.
+bool hideProc()
+{
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0 && ::access("/proc/self", F_OK) != 0;
+}
+
+// Where a save cannot name the new file it wrote without a name (no /proc
+// in a chroot or a small container, or the link refused for any other
+// reason), it writes it again under a temporary name beside the file: the
+// save succeeds, the rejected file is kept, and nothing else is left.
+TEST_F(WindowTest, ASaveNeedsNoProc)
+{
+    for (const bool hidden : {true, false}) {
+        const char* what = hidden ? "/proc hidden" : "the link refused";
+        if (hidden && !runForked([] { return true; }, hideProc)) {
+            std::printf("no mount namespace here: /proc stays\n");
+            continue;
+        }
+        const QByteArray original = settingsFile({QStringLiteral("0=com2")});
+        writeFile(Settings, original);
+        start();
+        TZEPH350_main& window = w();
+        CustomFiles& f = files();
+        FakePrompter& p = prompts;
+        EXPECT_TRUE(runInChild(RLIM_INFINITY, [&] {
+            if (hidden) {
+                if (!hideProc()) return false;
+            } else {
+                procLinkFails = ENOENT;
+            }
+            window.label_input[0]->setText(QStringLiteral("Studio"));
+            return f.save(CustomFiles::SaveKind::Explicit) && p.messages.isEmpty();
+        })) << what;
+        EXPECT_TRUE(readFile(Settings).startsWith("0=COM1\r\n1=Studio\r\n")) << what;
+        EXPECT_EQ(text(readFile(QStringLiteral("zeph350.ini.bak"))), text(original)) << what;
+        EXPECT_EQ(names(entries()), "comports.ini|zeph350.ini|zeph350.ini.bak") << what;
+        windows.reset();  // its own exit save, here, with /proc
+        for (const QString& name : entries().filter(QStringLiteral("zeph350"))) QFile::remove(name);
+    }
 }
 
 // --- the program itself ---------------------------------------------------------

@@ -241,14 +241,24 @@ TEST_F(WindowTest, StoreTimingFileIsCheckedAtStart)
         QByteArray content;
         QByteArray after;
     };
+    // A refused file is the operator's typing ("3l7" for 317): it is kept
+    // under its backup name, beside an earlier backup, before "240" goes in.
+    writeFile(QStringLiteral("zeph350logo.ini.bak"), "an earlier backup\r\n");
     for (const Case& c : {Case{"0\r\n", "240\r\n"}, Case{"abc\r\n", "240\r\n"}, Case{"", "240\r\n"},
                           Case{"-3", "240\r\n"}, Case{"$F0\r\n", "240\r\n"}, Case{" 17\r\n", "240\r\n"},
-                          Case{"17\r\n", "17\r\n"}}) {
+                          Case{"3l7\r\n", "240\r\n"}, Case{"17\r\n", "17\r\n"}}) {
         writeFile(QStringLiteral("zeph350logo.ini"), c.content);
         start();
         EXPECT_EQ(readFile(QStringLiteral("zeph350logo.ini")), c.after) << c.content.constData();
+        const bool refused = c.after != c.content;
+        EXPECT_EQ(QFileInfo::exists(QStringLiteral("zeph350logo.ini.1.bak")), refused) << c.content.constData();
+        if (refused) {
+            EXPECT_EQ(readFile(QStringLiteral("zeph350logo.ini.1.bak")), c.content);
+        }
+        QFile::remove(QStringLiteral("zeph350logo.ini.1.bak"));
         windows.reset();
     }
+    EXPECT_EQ(readFile(QStringLiteral("zeph350logo.ini.bak")), QByteArray("an earlier backup\r\n"));
     QFile::remove(QStringLiteral("zeph350logo.ini"));
     start();
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("zeph350logo.ini")));  // not created at start

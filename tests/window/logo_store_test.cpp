@@ -3,6 +3,7 @@
 #include "logo_fixture.h"
 
 #include "store_timing.h"
+#include "text_lines.h"
 
 #include <QProgressBar>
 
@@ -69,6 +70,25 @@ TEST_F(LogoStore, TimingFileReader)
     EXPECT_EQ(logos().calcul_temps(), 240);
     writeFile(QString::fromLatin1(StoreTimingFile), "100");
     EXPECT_EQ(logos().calcul_temps(), 4);
+}
+
+// A mistyped speed that cannot be kept (every backup name is taken) is
+// not replaced: the file keeps what the operator typed, and the session
+// reads the default speed until a store measures one.
+TEST_F(LogoStore, ARefusedSpeedThatCannotBeKeptStaysAndTheDefaultApplies)
+{
+    const QString timing = QString::fromLatin1(StoreTimingFile);
+    for (int n = 0; n < 1000; ++n) writeFile(backupName(timing, n), "an earlier backup\r\n");
+    writeFile(timing, "3l7\r\n");
+    startConnected();
+    EXPECT_EQ(timingFile(), QByteArray("3l7\r\n"));
+    reply("LPIX256");
+    reply("LLIN256");
+    EXPECT_EQ(logos().calcul_temps(), 8);  // at 240; "3l7" read as it stands gives 240 s
+    store(4, "LMOD1");
+    EXPECT_EQ(timingFile(), QByteArray("15\r\n"));
+    writeFile(timing, "3l7\r\n");  // the operator's again, after the start
+    EXPECT_EQ(logos().calcul_temps(), 240);
 }
 
 // The file is written only when a capture that this session saw start
