@@ -570,24 +570,31 @@ INSTANTIATE_TEST_SUITE_P(Table, CannotBeReplaced,
                                            Unreplaceable{"read-only, read-only folder", 0444, 0555},
                                            Unreplaceable{"another's, sticky folder", 0666, 01777}));
 
-// In a mount namespace of this process's own, binds the file `from` over
-// the file `onto`; false when this process may not (it is not root, or
-// the system does not let it).
-bool bindInOwnNamespace(const QByteArray& from, const QByteArray& onto)
+// Moves this process to a mount namespace of its own, whose mounts are
+// seen nowhere else; false when it may not (it is not root, or the system
+// does not let it).
+bool ownMountNamespace()
 {
-    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           ::mount(from.constData(), onto.constData(), nullptr, MS_BIND, nullptr) == 0;
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
 }
 
-// True when a child may do so (nothing of it stays here).
+// In a mount namespace of this process's own, binds the file `from` over
+// the file `onto`; false when this process may not.
+bool bindInOwnNamespace(const QByteArray& from, const QByteArray& onto)
+{
+    return ownMountNamespace() && ::mount(from.constData(), onto.constData(), nullptr, MS_BIND, nullptr) == 0;
+}
+
+// True when a child can take `step` to its end (nothing of it stays here):
+// whether the mounts a test needs can be made on this machine.
+bool worksInAChild(const std::function<bool()>& step)
+{
+    return runForked([] { return true; }, step);
+}
+
 bool bindingWorks(const QByteArray& from, const QByteArray& onto)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(bindInOwnNamespace(from, onto) ? 0 : 1);
-    int status = 0;
-    while (pid > 0 && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return worksInAChild([&] { return bindInOwnNamespace(from, onto); });
 }
 
 // A zeph350.ini that is a mount point (a single file bound over it) can
@@ -686,13 +693,12 @@ TEST_F(WindowTest, ABoundFileCutShortKeepsItsBackup)
     const auto mountSmall = [small, settings, original] {
         const QByteArray bound = small + "/bound";
         const QByteArray filler(4096, 'f');
-        return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-               ::mount("small", small.constData(), "tmpfs", 0, "size=8192") == 0 &&
+        return ownMountNamespace() && ::mount("small", small.constData(), "tmpfs", 0, "size=8192") == 0 &&
                writeTextFile(QFile::decodeName(bound), original) == std::nullopt &&
                writeTextFile(QFile::decodeName(small + "/filler"), filler) == std::nullopt &&
                ::mount(bound.constData(), settings.constData(), nullptr, MS_BIND, nullptr) == 0;
     };
-    if (!runForked([] { return true; }, mountSmall)) GTEST_SKIP() << "no mount namespace here";
+    if (!worksInAChild(mountSmall)) GTEST_SKIP() << "no mount namespace here";
     start();
     TZEPH350_main& window = w();
     CustomFiles& f = files();
@@ -713,8 +719,8 @@ TEST_F(WindowTest, ABoundFileCutShortKeepsItsBackup)
 // process's own; false when this process may not.
 bool hideProc()
 {
-    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0 && ::access("/proc/self", F_OK) != 0;
+    return ownMountNamespace() && ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0 &&
+           ::access("/proc/self", F_OK) != 0;
 }
 
 // Where a save cannot name the new file it wrote without a name (no /proc
@@ -725,7 +731,7 @@ TEST_F(WindowTest, ASaveNeedsNoProc)
 {
     for (const bool hidden : {true, false}) {
         const char* what = hidden ? "/proc hidden" : "the link refused";
-        if (hidden && !runForked([] { return true; }, hideProc)) {
+        if (hidden && !worksInAChild(hideProc)) {
             std::printf("no mount namespace here: /proc stays\n");
             continue;
         }
