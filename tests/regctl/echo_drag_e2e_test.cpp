@@ -2,6 +2,11 @@
 // simulated device, over UDP on loopback, echoes every value after a delay.
 // At most one value is on its way while the thumb moves, nothing goes out
 // while it stands still, and the device ends holding the final position.
+//
+// The device's clock is held: an echo leaves only when the test moves that
+// clock on, so how many values go out depends on the moves and the echoes,
+// never on how fast the machine runs.
+#include "qt_wait.h"
 #include "regctl/register_control.h"
 #include "simdevice.h"
 #include "zeph350_d.h"
@@ -14,10 +19,7 @@
 #include <QTest>
 #include <QWidget>
 
-#include <QElapsedTimer>
-
 #include <algorithm>
-#include <functional>
 
 using namespace zeph;
 
@@ -35,30 +37,29 @@ struct Bar : ScrollBarEx {
     }
 };
 
-// Runs the event loop until `done` holds or `ms` have passed.
-bool waitUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QTest::qWait(2);
-    }
-    return true;
-}
-
 }  // namespace
 
 TEST(EchoPacedDrag, AgainstTheSimulatedDeviceWithDelayedEchoes)
 {
     SimDevice sim;
+    sim.holdClock();
     sim.setReplyDelayMs(EchoDelayMs);
     ASSERT_TRUE(sim.startUdp(0));
     // The device's commands in, its echoes out, counted as they pass.
     int sentCount = 0, echoed = 0, maxInFlight = 0;
+    bool queried = false;
+    QByteArray lastLineOut;  // the last line the device sent
+    uint32_t lastEcho = 0;   // the value of its last MHPOS echo
     sim.onTraffic = [&](const char*, bool incoming, const QByteArray& data) {
-        if (incoming) sentCount += int(data.count("mH"));
-        else echoed += int(data.count("MHPO"));
+        if (incoming) {
+            sentCount += int(data.count("mH"));
+            queried = queried || data.contains('#');
+        } else {
+            echoed += int(data.count("MHPO"));
+            if (const qsizetype at = data.lastIndexOf("MHPO"); at >= 0)
+                lastEcho = data.mid(at + 4, data.indexOf('\r', at) - at - 4).toUInt();
+            lastLineOut = data.mid(data.lastIndexOf('\n', data.size() - 2) + 1);
+        }
         maxInFlight = std::max(maxInFlight, sentCount - echoed);
     };
 
@@ -73,10 +74,11 @@ TEST(EchoPacedDrag, AgainstTheSimulatedDeviceWithDelayedEchoes)
     z.LinkTimerTick();
     ASSERT_TRUE(z.Connected());
     // The link asks for every register once it is up; let that dump pass
-    // before the drag is counted.
-    const QByteArray dump = sim.dump();
-    const QByteArray lastLine = dump.mid(dump.lastIndexOf('\n', dump.size() - 2) + 1);
-    ASSERT_TRUE(waitUntil([&] { return z.receivedString.toLatin1() + "\r\n" == lastLine; }, 2000));
+    // (and whatever the link's own timer sent meanwhile) before the drag
+    // is counted.
+    ASSERT_TRUE(zephtest::waitFor([&] { return queried; }, 10000));
+    sim.advance(EchoDelayMs);
+    ASSERT_TRUE(zephtest::waitFor([&] { return z.receivedString.toLatin1() + "\r\n" == lastLineOut; }, 10000));
     sentCount = echoed = maxInFlight = 0;
     sim.clearCommands();
 
@@ -101,27 +103,48 @@ TEST(EchoPacedDrag, AgainstTheSimulatedDeviceWithDelayedEchoes)
         },
         [&](QObject* s, QChar& k) { rc.KeyPress(s, k); });
     z.setHandler(TZEPH350_d::Event::OnMHPOSchange, [&](TZEPH350_d*, int) { rc.Change(); });
+    // What the panel has written, counted as it writes.
+    int written = 0;
+    z.setHandler(TZEPH350_d::Event::OnSentString, [&](TZEPH350_d*, int) {
+        if (z.sentString.endsWith(QLatin1String("mH"))) ++written;
+    });
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
 
-    // The drag: a step every 4 ms, far faster than the echoes come back.
+    // The device reads what the panel wrote, then, a delay later on its
+    // clock, echoes it; the panel takes the echo in.
+    const auto echoRound = [&] {
+        EXPECT_TRUE(zephtest::waitFor([&] { return sentCount == written; }, 10000)) << "the device never read it";
+        sim.advance(EchoDelayMs);
+        EXPECT_TRUE(zephtest::waitFor([&] { return z.value(Reg::MHPOS) == lastEcho; }, 10000))
+            << "the panel never took the echo in";
+    };
+
+    // The drag: bursts of moves far faster than the echoes (no echo comes
+    // in within a burst), an echo between bursts.
     const QPoint start = bar->thumb();
     QTest::mousePress(bar, Qt::LeftButton, {}, start);
     int dx = 0;
-    for (int i = 0; i < 40; ++i) {
-        dx += 2;
-        QTest::mouseMove(bar, start + QPoint(dx, 0));
-        QTest::qWait(4);
+    for (int burst = 0; burst < 8; ++burst) {
+        for (int i = 0; i < 5; ++i) {
+            dx += 2;
+            QTest::mouseMove(bar, start + QPoint(dx, 0));
+        }
+        echoRound();
     }
     const int held = bar->sliderPosition();
     ASSERT_GT(held, 128);
-    // The thumb stands still: the one value in flight is echoed (and the
-    // latest position after it), then nothing more goes out.
-    QTest::qWait(6 * EchoDelayMs);
-    const int settled = sentCount;
-    QTest::qWait(6 * EchoDelayMs);
-    EXPECT_EQ(sentCount, settled) << "writes while the thumb stands still";
+    EXPECT_LE(maxInFlight, 1) << "one value on its way while the thumb moves";
+    EXPECT_LT(written, scrollEvents / 2) << "the echoes paced the drag";
+    // The thumb stands still: the latest position went out with the last
+    // echo; its own echo comes, and then nothing more goes out.
+    echoRound();
     EXPECT_EQ(sim.value(Reg::MHPOS), uint32_t(held));
+    const int settled = written;
+    sim.advance(10 * EchoDelayMs);
+    zephtest::spin(3 * EchoDelayMs);
+    EXPECT_EQ(written, settled) << "writes while the thumb stands still";
+    EXPECT_EQ(bar->sliderPosition(), held);
     EXPECT_TRUE(rc.dragFlag());
 
     // A last move and the release: the final position goes out.
@@ -130,15 +153,15 @@ TEST(EchoPacedDrag, AgainstTheSimulatedDeviceWithDelayedEchoes)
     const int final = bar->value();
     ASSERT_GT(final, held);
     EXPECT_FALSE(rc.dragFlag());
-    EXPECT_TRUE(waitUntil([&] { return sim.value(Reg::MHPOS) == uint32_t(final) && echoed == sentCount; }, 2000))
-        << "device holds " << sim.value(Reg::MHPOS) << ", final " << final << ", sent " << sentCount
-        << ", echoed " << echoed;
+    echoRound();
     EXPECT_EQ(sim.value(Reg::MHPOS), uint32_t(final));
+    EXPECT_EQ(z.value(Reg::MHPOS), uint32_t(final)) << "the panel's mirror holds the last echo";
+    EXPECT_EQ(echoed, sentCount);
 
     EXPECT_EQ(bar->value(), final) << "the last echo leaves the thumb at the final position";
     EXPECT_EQ(edit->text(), QString::number(final));
     EXPECT_LE(maxInFlight, 2) << "one paced value, plus the final one on release";
-    EXPECT_LT(sentCount, scrollEvents / 2) << "the echoes paced the drag";
     EXPECT_GE(sentCount, 3);
+    EXPECT_EQ(sentCount, written);
     EXPECT_EQ(sim.commandCount(Reg::MHPOS), sentCount);
 }

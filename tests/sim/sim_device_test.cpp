@@ -1,16 +1,15 @@
 // The simulated device's reading of commands and its answers, without any
 // transport, then its options over a loopback UDP socket.
+#include "qt_wait.h"
 #include "simdevice.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <QUdpSocket>
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace zeph;
@@ -29,13 +28,6 @@ std::vector<std::string> lines(const QByteArray& text)
     }
     EXPECT_EQ(from, text.size()) << "text after the last CR LF";
     return out;
-}
-
-void spin(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 class SimParse : public ::testing::Test {
@@ -325,33 +317,58 @@ protected:
         ASSERT_TRUE(sim.startUdp(0));
         ASSERT_NE(sim.udpPort(), 0);
         ASSERT_TRUE(peer.bind(QHostAddress::LocalHost, 0));
+        // The test moves the device's time itself: what ends by itself ends
+        // when the test says, however slowly the machine runs.
+        sim.holdClock();
+        sim.onTraffic = [this](const char*, bool incoming, const QByteArray& d) {
+            if (incoming)
+                ++heard_;
+            else
+                out_ << d;
+        };
     }
-    // Datagrams that arrive within `ms`.
-    QList<QByteArray> collect(int ms)
+    // Sends a datagram and waits until the device has read it.
+    void send(const QByteArray& d)
     {
+        const int before = heard_;
+        peer.writeDatagram(d, QHostAddress::LocalHost, sim.udpPort());
+        EXPECT_TRUE(zephtest::waitFor([&] { return heard_ > before; }, 10000)) << "never read: " << d.toStdString();
+    }
+    // What the device sent since the last call, once all of it has arrived.
+    QList<QByteArray> replies()
+    {
+        const QList<QByteArray> sent = std::exchange(out_, {});
         QList<QByteArray> got;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            spin(5);
-            while (peer.hasPendingDatagrams()) {
-                QByteArray d(qsizetype(peer.pendingDatagramSize()), Qt::Uninitialized);
-                peer.readDatagram(d.data(), d.size());
-                got << d;
-            }
-        }
+        zephtest::waitFor(
+            [&] {
+                while (peer.hasPendingDatagrams()) {
+                    QByteArray d(qsizetype(peer.pendingDatagramSize()), Qt::Uninitialized);
+                    peer.readDatagram(d.data(), d.size());
+                    got << d;
+                }
+                return got.size() >= sent.size();
+            },
+            10000);
+        EXPECT_EQ(got, sent) << "what the device sent is what arrived";
         return got;
     }
-    void send(const QByteArray& d) { peer.writeDatagram(d, QHostAddress::LocalHost, sim.udpPort()); }
+    // Moves the device's clock on by `ms`; what it sent meanwhile.
+    QList<QByteArray> after(int ms)
+    {
+        sim.advance(ms);
+        return replies();
+    }
     SimDevice sim;
     QUdpSocket peer;
+    int heard_ = 0;
+    QList<QByteArray> out_;
 };
 
 TEST_F(SimUdp, RepliesToTheSenderInChunks)
 {
     sim.setChunkSize(3);
     send("200B");
-    const QList<QByteArray> got = collect(150);
+    const QList<QByteArray> got = replies();
     ASSERT_EQ(got.size(), 3);  // "BRG" "200" "\r\n"
     EXPECT_EQ(got.join(), "BRG200\r\n");
     for (const QByteArray& d : got) EXPECT_LE(d.size(), 3);
@@ -360,16 +377,17 @@ TEST_F(SimUdp, RepliesToTheSenderInChunks)
 TEST_F(SimUdp, DelayHoldsTheReplyAndKeepsOrder)
 {
     sim.setReplyDelayMs(120);
-    QElapsedTimer t;
-    t.start();
     send("1B");
     send("2B");
-    QList<QByteArray> got;
-    while (got.size() < 2 && t.elapsed() < 1000) got += collect(5);
-    ASSERT_EQ(got.size(), 2);
-    EXPECT_GE(t.elapsed(), 110);
-    EXPECT_EQ(got[0], "BRG1\r\n");
-    EXPECT_EQ(got[1], "BRG2\r\n");
+    EXPECT_TRUE(after(119).isEmpty());
+    EXPECT_EQ(after(1), (QList<QByteArray>{"BRG1\r\n", "BRG2\r\n"}));
+    // Each reply is held from the moment its own command came.
+    send("3B");
+    EXPECT_TRUE(after(50).isEmpty());
+    send("4B");
+    EXPECT_EQ(after(70), QList<QByteArray>{"BRG3\r\n"});
+    EXPECT_TRUE(after(49).isEmpty());
+    EXPECT_EQ(after(1), QList<QByteArray>{"BRG4\r\n"});
 }
 
 // A store of the image settings ends by itself, reported to the panel
@@ -378,16 +396,17 @@ TEST_F(SimUdp, StoreEndsByItselfAndIsReported)
 {
     sim.setStoreMs(150);
     send("1M");
-    QList<QByteArray> got = collect(60);
-    EXPECT_EQ(got, QList<QByteArray>{"STO1\r\n"});
+    EXPECT_EQ(replies(), QList<QByteArray>{"STO1\r\n"});
+    EXPECT_TRUE(after(60).isEmpty());
     send("1M");  // again, 60 ms later
-    got = collect(120);
-    EXPECT_EQ(got, QList<QByteArray>{"STO1\r\n"}) << "the first store's end was cancelled";
-    got = collect(150);
-    EXPECT_EQ(got, QList<QByteArray>{"STO0\r\n"});
+    EXPECT_EQ(replies(), QList<QByteArray>{"STO1\r\n"});
+    EXPECT_TRUE(after(120).isEmpty()) << "the first store's end was cancelled";
+    EXPECT_TRUE(after(29).isEmpty());
+    EXPECT_EQ(after(1), QList<QByteArray>{"STO0\r\n"}) << "150 ms after the second store";
     EXPECT_EQ(sim.value(Reg::STORE), 0u);
     send("0M");  // a store written false starts nothing
-    EXPECT_EQ(collect(250), QList<QByteArray>{"STO0\r\n"});
+    EXPECT_EQ(replies(), QList<QByteArray>{"STO0\r\n"});
+    EXPECT_TRUE(after(1000).isEmpty());
 }
 
 // A logo store reports the picture's size at once and its end after a time
@@ -396,27 +415,22 @@ TEST_F(SimUdp, LogoStoreTakesLongerForABiggerPicture)
 {
     sim.setLogoStoreMs(50, 200);
     send("1LM100LH128LV3LC");
-    collect(40);
-    QElapsedTimer t;
-    t.start();
+    replies();
     send("1LS");
-    QList<QByteArray> got = collect(30);
     // 100 and 128 256ths of the 640 x 480 output.
-    EXPECT_EQ(got.join(), "LSTO1\r\nLABT0\r\nLPIX250\r\nLLIN240\r\nLSTY1\r\nLOFM0\r\n");
-    while (!got.join().contains("LSTO0") && t.elapsed() < 1000) got += collect(5);
-    const qint64 small = t.elapsed();
-    EXPECT_TRUE(got.join().endsWith("LEMP0\r\nLSTO0\r\n"));
+    EXPECT_EQ(replies().join(), "LSTO1\r\nLABT0\r\nLPIX250\r\nLLIN240\r\nLSTY1\r\nLOFM0\r\n");
+    // 250 x 240 x 3 bytes at 200 ms a MiB take 34 ms beyond the 50.
+    EXPECT_TRUE(after(83).isEmpty());
+    EXPECT_EQ(after(1).join(), "LEMP0\r\nLSTO0\r\n");
     EXPECT_FALSE(sim.lempty(3));
 
-    // A frame of the 1280 x 1024 output takes longer.
+    // A frame of the 1280 x 1024 output takes longer: 750 ms beyond the 50.
     send("3F2LM");
-    collect(40);
-    t.restart();
+    replies();
     send("1LS");
-    got = collect(30);
-    EXPECT_TRUE(got.join().contains("LPIX1280\r\nLLIN1024\r\nLSTY0\r\n"));
-    while (!got.join().contains("LSTO0") && t.elapsed() < 2000) got += collect(5);
-    EXPECT_GT(t.elapsed(), small + 400);
+    EXPECT_TRUE(replies().join().contains("LPIX1280\r\nLLIN1024\r\nLSTY0\r\n"));
+    EXPECT_TRUE(after(799).isEmpty());
+    EXPECT_TRUE(after(1).join().endsWith("LSTO0\r\n"));
 }
 
 // Erasing empties the slot, and each input that showed it shows none;
@@ -426,9 +440,10 @@ TEST_F(SimUdp, LogoEraseAndAbort)
     sim.setLogoStoreMs(30, 0);
     sim.setLempty(0, false);
     send("2PC1LI5LP4PC0LI5LP7PC0LI6LP1PC0LI");  // inputs 2 and 4 show slot 5 (layers 1, 0), input 7 slot 6
-    collect(40);
+    replies();
     send("4LM5LC1LS");
-    const QByteArray got = collect(150).join();
+    replies();
+    const QByteArray got = after(30).join();
     EXPECT_TRUE(got.contains("PCH2\r\nLIND1\r\nLPLG0\r\nPCH4\r\nLIND0\r\nLPLG0\r\nPCH1\r\nLIND0\r\n")) << got.toStdString();
     EXPECT_TRUE(got.endsWith("LEMP1\r\nLSTO0\r\n"));
     EXPECT_TRUE(sim.lempty(5));
@@ -436,9 +451,11 @@ TEST_F(SimUdp, LogoEraseAndAbort)
 
     sim.setLogoStoreMs(5000, 0);
     send("1LM6LC1LS");
-    collect(40);
+    replies();
+    EXPECT_TRUE(after(40).isEmpty());
     send("1LA");
-    EXPECT_EQ(collect(60).join(), "LABT1\r\nLSTO0\r\n");
+    EXPECT_EQ(replies().join(), "LABT1\r\nLSTO0\r\n");
+    EXPECT_TRUE(after(5000).isEmpty()) << "an aborted store does not end again";
     EXPECT_FALSE(sim.lempty(6));  // as it was
 }
 
@@ -449,11 +466,12 @@ TEST_F(SimUdp, SwitchIsTakenThenDescribed)
 {
     sim.setValue(Reg::IFAMM, 19);
     send("3c");
-    EXPECT_EQ(collect(100), (QList<QByteArray>{"ch3\r\nTAKE1\r\n"}));
+    EXPECT_EQ(replies(), (QList<QByteArray>{"ch3\r\nTAKE1\r\n"}));
+    EXPECT_TRUE(after(100).isEmpty());
     send("5c");
-    QList<QByteArray> got = collect(100);
-    EXPECT_EQ(got, (QList<QByteArray>{"ch5\r\nTAKE1\r\n"}));
-    got = collect(400);
+    EXPECT_EQ(replies(), (QList<QByteArray>{"ch5\r\nTAKE1\r\n"}));
+    EXPECT_TRUE(after(SimDevice::SwitchMs - 1).isEmpty()) << "the switch to input 3 was taken over";
+    const QList<QByteArray> got = after(1);
     ASSERT_EQ(got.size(), 11) << got.join().toStdString();
     EXPECT_EQ(got.front(), "CH5\r\n");
     EXPECT_EQ(got[1], "IFA19\r\n");

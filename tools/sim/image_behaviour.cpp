@@ -2,9 +2,6 @@
 // some time later reports "STR0" on its own.
 #include "behaviours.h"
 
-#include <QPointer>
-#include <QTimer>
-
 namespace zeph {
 
 namespace {
@@ -16,12 +13,11 @@ public:
         if (c.reg != Reg::STORE || !c.hasValue || (c.value & 0xFFu) == 0) return;
         ++generation_;
         const unsigned mine = generation_;
-        QPointer<SimDevice> alive(&device);
-        QTimer::singleShot(device.storeMs(), &device, [this, alive, mine] {
+        device.after(device.storeMs(), [this, &device, mine] {
             // A later store restarts the time.
-            if (!alive || mine != generation_) return;
-            alive->setValue(Reg::STORE, 0);
-            alive->report(Reg::STORE);
+            if (mine != generation_) return;
+            device.setValue(Reg::STORE, 0);
+            device.report(Reg::STORE);
         });
     }
 

@@ -4,9 +4,6 @@
 // into force at once with its family and frame rate.
 #include "behaviours.h"
 
-#include <QPointer>
-#include <QTimer>
-
 #include <cmath>
 
 namespace zeph {
@@ -33,15 +30,14 @@ private:
         out += device.replyLine(Reg::TAKE);
         ++generation_;
         const unsigned mine = generation_;
-        QPointer<SimDevice> alive(&device);
-        QTimer::singleShot(SwitchMs, &device, [this, alive, mine, input] {
+        device.after(SimDevice::SwitchMs, [this, &device, mine, input] {
             // A later switch takes over.
-            if (!alive || mine != generation_) return;
-            alive->setValue(Reg::ICHM, input);
-            alive->report(Reg::ICHM);
-            for (int reg : Measured) alive->report(reg);
-            alive->setValue(Reg::TAKE, 0);
-            alive->report(Reg::TAKE);
+            if (mine != generation_) return;
+            device.setValue(Reg::ICHM, input);
+            device.report(Reg::ICHM);
+            for (int reg : Measured) device.report(reg);
+            device.setValue(Reg::TAKE, 0);
+            device.report(Reg::TAKE);
         });
     }
 
@@ -64,7 +60,6 @@ private:
         for (int reg : {Reg::REFSTA, Reg::REFFAM, Reg::REFFRQ}) out += device.replyLine(reg);
     }
 
-    static constexpr int SwitchMs = 300;
     unsigned generation_ = 0;
 };
 

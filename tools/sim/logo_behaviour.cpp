@@ -3,9 +3,7 @@
 // the store is done, the time growing with the picture.
 #include "behaviours.h"
 
-#include <QPointer>
 #include <QSize>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -56,10 +54,9 @@ private:
         }
         ++generation_;
         const unsigned mine = generation_;
-        QPointer<SimDevice> alive(&device);
-        QTimer::singleShot(device.logoStoreMs(bytes), &device, [this, alive, mine] {
-            if (!alive || mine != generation_ || !running_) return;
-            finish(*alive);
+        device.after(device.logoStoreMs(bytes), [this, &device, mine] {
+            if (mine != generation_ || !running_) return;
+            finish(device);
         });
     }
 

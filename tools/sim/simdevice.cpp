@@ -121,10 +121,6 @@ SimDevice::SimDevice(QObject* parent)
     ports_[2] = 10000;
 
     installStandardBehaviours(*this);
-
-    queueTimer_ = new QTimer(this);
-    queueTimer_->setSingleShot(true);
-    connect(queueTimer_, &QTimer::timeout, this, &SimDevice::flushQueue);
 }
 
 SimDevice::~SimDevice()
@@ -402,8 +398,8 @@ void SimDevice::handleInput(Sink sink, SimStream& stream, const QByteArray& byte
 void SimDevice::send(Sink sink, const QByteArray& bytes)
 {
     if (delayMs_ > 0) {
-        queue_.append({nowMs() + delayMs_, sink, bytes});
-        if (!queueTimer_->isActive()) queueTimer_->start(int(queue_.front().due - nowMs()));
+        queue_.append({now() + delayMs_, sink, bytes});
+        after(delayMs_, [this] { flushQueue(); });
         return;
     }
     writeNow(sink, bytes);
@@ -412,11 +408,54 @@ void SimDevice::send(Sink sink, const QByteArray& bytes)
 void SimDevice::flushQueue()
 {
     // Replies leave in the order they were made, each when its delay is up.
-    while (!queue_.isEmpty() && queue_.front().due <= nowMs()) {
+    while (!queue_.isEmpty() && queue_.front().due <= now()) {
         const Pending p = queue_.takeFirst();
         writeNow(p.sink, p.bytes);
     }
-    if (!queue_.isEmpty()) queueTimer_->start(int(std::max<qint64>(0, queue_.front().due - nowMs())));
+    // A wall-clock timer that came a little early: try again at the due time.
+    if (!queue_.isEmpty() && queue_.front().due > now())
+        after(int(queue_.front().due - now()), [this] { flushQueue(); });
+}
+
+void SimDevice::holdClock()
+{
+    if (clockHeld_) return;
+    clockHeld_ = true;
+    heldNow_ = nowMs();
+}
+
+qint64 SimDevice::now() const
+{
+    return clockHeld_ ? heldNow_ : nowMs();
+}
+
+void SimDevice::after(int ms, std::function<void()> action)
+{
+    ms = std::max(ms, 0);
+    if (!clockHeld_) {
+        // A precise timer: a coarse one may fire early by 5 %.
+        QTimer::singleShot(ms, Qt::PreciseTimer, this, std::move(action));
+        return;
+    }
+    timed_.push_back({heldNow_ + ms, timedCount_++, std::move(action)});
+}
+
+void SimDevice::advance(int ms)
+{
+    Q_ASSERT(clockHeld_);
+    const qint64 until = heldNow_ + std::max(ms, 0);
+    for (;;) {
+        // The earliest due, and of those the first started.
+        const auto next = std::min_element(timed_.begin(), timed_.end(), [](const Timed& a, const Timed& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        if (next == timed_.end() || next->due > until) break;
+        heldNow_ = std::max(heldNow_, next->due);
+        const std::function<void()> action = std::move(next->action);
+        timed_.erase(next);
+        action();
+    }
+    heldNow_ = until;
 }
 
 void SimDevice::writeNow(Sink sink, const QByteArray& bytes)

@@ -27,7 +27,6 @@
 class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
-class QTimer;
 class QUdpSocket;
 
 namespace zeph {
@@ -138,6 +137,8 @@ public:
     // device does when something ends by itself). Nothing when nobody has
     // spoken yet.
     void report(int reg);
+    // How long a preselected input takes to reach the output (TAKE 1, then 0).
+    static constexpr int SwitchMs = 300;
     // How long an image-settings store takes (STORE 1, then 0).
     int storeMs() const { return storeMs_; }
     void setStoreMs(int ms) { storeMs_ = ms < 0 ? 0 : ms; }
@@ -152,6 +153,22 @@ public:
         logoMsPerMiB_ = msPerMiB < 0 ? 0 : msPerMiB;
     }
     int logoStoreMs(uint64_t bytes) const { return logoBaseMs_ + int(bytes * uint64_t(logoMsPerMiB_) / 1048576u); }
+
+    // The device's clock, which times the reply delay and whatever ends by
+    // itself (a store, a switch). It is the wall clock; a test that must
+    // not depend on how fast the machine runs holds it instead, and then
+    // only advance() moves it.
+    void holdClock();
+    bool clockHeld() const { return clockHeld_; }
+    // Held clock only: moves it on by `ms`, doing in order, each at its
+    // own time, everything that falls due meanwhile (and what that starts
+    // in turn, when it falls due within the step too).
+    void advance(int ms);
+    // Milliseconds on the device's clock.
+    qint64 now() const;
+    // Does `action` once `ms` have passed on the device's clock; never
+    // after the device is gone.
+    void after(int ms, std::function<void()> action);
 
     // Pseudo-terminal: the panel opens ptyPath(), the slave side.
     bool openPty();
@@ -205,7 +222,16 @@ private:
         QByteArray bytes;
     };
     QList<Pending> queue_;
-    QTimer* queueTimer_ = nullptr;
+
+    struct Timed {
+        qint64 due;
+        uint64_t order;
+        std::function<void()> action;
+    };
+    bool clockHeld_ = false;
+    qint64 heldNow_ = 0;
+    uint64_t timedCount_ = 0;
+    std::vector<Timed> timed_;  // held clock only
 
     std::unique_ptr<QUdpSocket> udp_;
     QHostAddress udpPeer_;
