@@ -15,7 +15,16 @@
 // writeTextFile), and may leave the new bytes beside it under a temporary
 // name ("name." and random letters): in part while they are written where
 // the file system has no unnamed files (or /proc is missing), whole
-// between the moment they are named and the rename over the old file.
+// between the moment they are named and the rename over the old file. A
+// kill during the save of a file too large or too unreadable to copy,
+// after it was moved to its backup name and before the new file takes its
+// name, leaves no file under the name: its content is whole in the
+// backup. A kill during a save that keeps a rejected file
+// (Replaced::Kept), after its backup is made and before the new file
+// takes its place, leaves that backup, and the next save adds one more.
+// Where the unnamed file cannot be named (no /proc), a kill during the
+// backup copy leaves a temporary file that holds the old content, whole
+// or in part, not the new.
 
 #include <QByteArray>
 #include <QString>

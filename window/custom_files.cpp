@@ -55,11 +55,12 @@ std::optional<int32_t> CustomFiles::portValue(const QString& text)
 bool CustomFiles::Verif_fichier_ini(const QStringList& lines, const QString& name)
 {
     if (name == QLatin1String(StoreTimingFile)) {
-        const std::optional<int32_t> speed = lines.isEmpty() ? std::nullopt : StrToDecimal(lines.first());
-        if (speed && *speed >= 1) return true;
+        if (store_timing::acceptedSpeed(lines)) return true;
         // A mistyped speed is the operator's: what is on disk goes to a
         // backup before the default replaces it, and stays when it cannot
-        // be kept. The session reads the default all the same.
+        // be kept. The session reads the default all the same, until a
+        // store's measured speed is on disk (a store keeps the file first
+        // too).
         if (writeTextLines(name, {QString::number(store_timing::DefaultSpeed)}, Replaced::Kept)) {
             const TextFile left = readTextFile(name);
             if (left.status == TextFile::Status::Ok) w_.state.storeTimingRefused = left.bytes;

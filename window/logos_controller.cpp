@@ -513,8 +513,10 @@ void LogosController::ZEPH350_d1LSTOREchange(TZEPH350_d*, int)
     const uint32_t mode = dev_.LMODE();
     if (storeRunning_ && (mode == 1 || mode == 2) && !dev_.LABORT()) {
         if (const auto speed = store_timing::measuredSpeed(w_.state.storeTicks, dev_.LPIXELSIZ(), dev_.LLINESIZ())) {
-            store_timing::write(*speed);
-            w_.state.storeTimingRefused.reset();  // the file is the measured speed's now
+            // A refused file is read as the default speed until the measured
+            // one is on disk: one that could not be replaced (read-only, or
+            // no backup could be kept) is still the refused line.
+            if (store_timing::write(*speed)) w_.state.storeTimingRefused.reset();
         }
     }
     storeRunning_ = false;

@@ -2,6 +2,7 @@
 
 #include "conversion.h"
 #include "custom_files.h"
+#include "text_lines.h"
 #include "window_state.h"
 
 #include <QString>
@@ -43,9 +44,27 @@ int32_t expectedSeconds(uint32_t pixels, uint32_t lines, int64_t speed)
     return int32_t(std::clamp<Wide>(seconds, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-void write(int64_t speed)
+std::optional<int32_t> acceptedSpeed(const QStringList& lines)
 {
-    CustomFiles::writeLines(fileName(), {QString::number(speed)});
+    const std::optional<int32_t> speed = lines.isEmpty() ? std::nullopt : StrToDecimal(lines.first());
+    if (!speed || *speed < QuickestSpeed) return std::nullopt;
+    return speed;  // StrToDecimal reads nothing beyond LargestSpeed
+}
+
+bool write(int64_t speed)
+{
+    // A store that ends within a tick (a few for a large picture) measures
+    // 0: it was the quickest store, and a 0 on disk would be refused, and
+    // backed up, by the next start. Beyond 32 bits the start reads no
+    // number at all.
+    const int64_t stored = std::clamp<int64_t>(speed, QuickestSpeed, LargestSpeed);
+    const QString name = fileName();
+    // What the start would refuse is the operator's, not a speed of ours:
+    // it is kept as the start keeps it. A file that cannot be read at all
+    // is moved aside by the write itself.
+    const TextFile there = readTextFile(name);
+    const bool refused = there.status == TextFile::Status::Ok && !acceptedSpeed(splitTextLines(there.bytes));
+    return !writeTextLines(name, {QString::number(stored)}, refused ? Replaced::Kept : Replaced::Dropped);
 }
 
 int32_t calcul_temps(uint32_t pixels, uint32_t lines, const std::optional<QByteArray>& refused)

@@ -166,8 +166,7 @@ protected:
              }},
             {"zeph350logo.ini after a store", Timing, "17\r\n", 3,
              [](FakePrompter&, TZEPH350_main&) {
-                 store_timing::write(123456);
-                 return true;
+                 return !store_timing::write(123456);  // the store knows
              }},
             {"the buttons file when the console closes", TForm_debug::buttonsFileName(), "desc1=Reset\r\nadon1=1Z\r\n", 30,
              [](FakePrompter&, TZEPH350_main& w) {
@@ -202,8 +201,7 @@ TEST_F(WindowTest, WritesUnderALimitThatFitsSucceed)
     TZEPH350_main& window = w();
     EXPECT_TRUE(runInChild(4096, [&] {
         window.close();
-        store_timing::write(99);
-        return true;
+        return store_timing::write(99);
     }));
     EXPECT_TRUE(readFile(Settings).startsWith("0=COM1\r\n1=Camera\r\n"));
     EXPECT_EQ(readFile(Timing), QByteArray("99\r\n"));
@@ -725,12 +723,23 @@ bool hideProc()
 
 // Where a save cannot name the new file it wrote without a name (no /proc
 // in a chroot or a small container, or the link refused for any other
-// reason), it writes it again under a temporary name beside the file: the
-// save succeeds, the rejected file is kept, and nothing else is left.
+// reason than a name already taken), it writes it again under a temporary
+// name beside the file: the save succeeds, the rejected file is kept, and
+// nothing else is left.
 TEST_F(WindowTest, ASaveNeedsNoProc)
 {
-    for (const bool hidden : {true, false}) {
-        const char* what = hidden ? "/proc hidden" : "the link refused";
+    const struct {
+        const char* what;
+        int refused;  // the error of the link through /proc; 0: /proc hidden
+    } cases[] = {
+        {"/proc hidden", 0},
+        {"the link not permitted", EPERM},
+        {"the link denied", EACCES},
+        {"an input/output error", EIO},
+        {"the link's source missing", ENOENT},
+    };
+    for (const auto& c : cases) {
+        const bool hidden = c.refused == 0;
         if (hidden && !worksInAChild(hideProc)) {
             std::printf("no mount namespace here: /proc stays\n");
             continue;
@@ -745,14 +754,14 @@ TEST_F(WindowTest, ASaveNeedsNoProc)
             if (hidden) {
                 if (!hideProc()) return false;
             } else {
-                procLinkFails = ENOENT;
+                procLinkFails = c.refused;
             }
             window.label_input[0]->setText(QStringLiteral("Studio"));
             return f.save(CustomFiles::SaveKind::Explicit) && p.messages.isEmpty();
-        })) << what;
-        EXPECT_TRUE(readFile(Settings).startsWith("0=COM1\r\n1=Studio\r\n")) << what;
-        EXPECT_EQ(text(readFile(QStringLiteral("zeph350.ini.bak"))), text(original)) << what;
-        EXPECT_EQ(names(entries()), "comports.ini|zeph350.ini|zeph350.ini.bak") << what;
+        })) << c.what;
+        EXPECT_TRUE(readFile(Settings).startsWith("0=COM1\r\n1=Studio\r\n")) << c.what;
+        EXPECT_EQ(text(readFile(QStringLiteral("zeph350.ini.bak"))), text(original)) << c.what;
+        EXPECT_EQ(names(entries()), "comports.ini|zeph350.ini|zeph350.ini.bak") << c.what;
         windows.reset();  // its own exit save, here, with /proc
         for (const QString& name : entries().filter(QStringLiteral("zeph350"))) QFile::remove(name);
     }

@@ -1,5 +1,6 @@
 // The logo store sequence: the storing window and its gauge, the
 // store-timing file and what a lost link does to a store.
+#include "file_faults.h"
 #include "logo_fixture.h"
 
 #include "store_timing.h"
@@ -45,17 +46,40 @@ protected:
     QProgressBar* gauge() { return windows->status->Gauge_store; }
     Tstatus* status() { return windows->status.get(); }
     QByteArray timingFile() { return readFile(QString::fromLatin1(StoreTimingFile)); }
-    // A store of a 720 x 576 logo that takes `ticks` status-timer ticks.
-    void store(int ticks, const char* mode = "LMOD1")
+    // The start of a store of a `pixels` x `lines` logo: the gauge is sized.
+    void beginStore(const char* mode = "LMOD1", uint32_t pixels = 720, uint32_t lines = 576)
     {
         reply(mode);
-        reply("LPIX720");
-        reply("LLIN576");
+        reply(QByteArray("LPIX" + QByteArray::number(pixels)).constData());
+        reply(QByteArray("LLIN" + QByteArray::number(lines)).constData());
         reply("LSTO1");
+    }
+    // The end of it, `ticks` status-timer ticks later.
+    void endStore(int ticks)
+    {
         for (int i = 0; i < ticks; ++i) link().Timer1Timer();
         reply("LSTO0");
     }
+    // A store of a 720 x 576 logo that takes `ticks` status-timer ticks.
+    void store(int ticks, const char* mode = "LMOD1")
+    {
+        beginStore(mode);
+        endStore(ticks);
+    }
+    // The window closed and started again on the files as they are.
+    void restart()
+    {
+        windows.reset();
+        start();
+    }
+    QStringList timingBackups() { return entries().filter(QStringLiteral("zeph350logo.ini.")); }
 };
+
+// A 720 x 576 logo is 18 chunks of 65,536 bytes: its gauge takes
+// 18 x 240 div 100 + 1 = 44 s at the default speed, 3 s at 15 (4 ticks),
+// and 240 s when a line that is no number is read instead.
+constexpr int AtDefaultSpeed = 44;
+constexpr int AtSpeed15 = 3;
 
 // The reader: a line that is no number gives 240 s; a missing file is
 // created with "240".
@@ -73,22 +97,127 @@ TEST_F(LogoStore, TimingFileReader)
 }
 
 // A mistyped speed that cannot be kept (every backup name is taken) is
-// not replaced: the file keeps what the operator typed, and the session
-// reads the default speed until a store measures one.
-TEST_F(LogoStore, ARefusedSpeedThatCannotBeKeptStaysAndTheDefaultApplies)
+// replaced neither by the start nor by a store: the file keeps what the
+// operator typed, and every store's gauge is sized at the default speed.
+// Once a name is free, the next store keeps the file there before it
+// writes the measured speed; a speed of its own it replaces with no
+// backup.
+TEST_F(LogoStore, ARefusedSpeedThatCannotBeKeptOutlivesAStore)
 {
     const QString timing = QString::fromLatin1(StoreTimingFile);
     for (int n = 0; n < 1000; ++n) writeFile(backupName(timing, n), "an earlier backup\r\n");
     writeFile(timing, "3l7\r\n");
     startConnected();
-    EXPECT_EQ(timingFile(), QByteArray("3l7\r\n"));
-    reply("LPIX256");
-    reply("LLIN256");
-    EXPECT_EQ(logos().calcul_temps(), 8);  // at 240; "3l7" read as it stands gives 240 s
-    store(4, "LMOD1");
-    EXPECT_EQ(timingFile(), QByteArray("15\r\n"));
-    writeFile(timing, "3l7\r\n");  // the operator's again, after the start
+    EXPECT_EQ(text(timingFile()), "3l7\r\n");
+    store(4);
+    EXPECT_EQ(text(timingFile()), "3l7\r\n");
+    beginStore();
+    EXPECT_EQ(gauge()->maximum(), AtDefaultSpeed);
+    endStore(4);
+    EXPECT_EQ(text(timingFile()), "3l7\r\n");
+
+    QFile::remove(backupName(timing, 417));
+    store(4);
+    EXPECT_EQ(text(readFile(backupName(timing, 417))), "3l7\r\n");
+    EXPECT_EQ(text(timingFile()), "15\r\n");
+    beginStore();
+    EXPECT_EQ(gauge()->maximum(), AtSpeed15);
+    endStore(4);
+
+    QFile::remove(backupName(timing, 0));
+    store(400, "LMOD2");
+    EXPECT_EQ(text(timingFile()), "2101\r\n");
+    EXPECT_FALSE(QFileInfo::exists(backupName(timing, 0)));
+    EXPECT_EQ(timingBackups().size(), 999);
+
+    // The measured speed on disk, "3l7" typed again is read as it stands.
+    writeFile(timing, "3l7\r\n");
     EXPECT_EQ(logos().calcul_temps(), 240);
+}
+
+// What a store finds in the file decides whether it is kept first: a
+// speed the start accepts is replaced with no backup; anything the start
+// would refuse, typed after the start, goes to the backup byte for byte.
+TEST_F(LogoStore, AStoreKeepsWhatTheStartWouldRefuse)
+{
+    const QString timing = QString::fromLatin1(StoreTimingFile);
+    const struct {
+        QByteArray there;
+        bool kept;
+    } cases[] = {
+        {"777\r\n", false},        {"1", false},           {"2147483647\r\n", false},
+        {"4x\r\n", true},          {"0\r\n", true},        {"-15\r\n", true},
+        {"", true},                 {" 15\r\n", true},      {"2147483648\r\n", true},
+    };
+    for (const auto& c : cases) {
+        writeFile(timing, "777\r\n");
+        startConnected();
+        writeFile(timing, c.there);
+        store(4);
+        EXPECT_EQ(text(timingFile()), "15\r\n") << text(c.there);
+        EXPECT_EQ(names(timingBackups()), c.kept ? "zeph350logo.ini.bak" : "") << text(c.there);
+        if (c.kept) {
+            EXPECT_EQ(text(readFile(backupName(timing, 0))), text(c.there));
+        }
+        QFile::remove(backupName(timing, 0));
+        windows.reset();
+    }
+}
+
+// A refused speed its owner made read-only: neither the start nor a store
+// may replace it, so the session sizes every store's gauge at the default
+// speed, not at the refused line read as seconds.
+TEST_F(LogoStore, ARefusedSpeedThatCannotBeWrittenKeepsTheDefault)
+{
+    const QString timing = QString::fromLatin1(StoreTimingFile);
+    writeFile(timing, "3l7\r\n");
+    setMode(timing, 0444);
+    openToEveryone(scratch.path(QString()));
+    const OrdinaryUser user;  // for whom the read-only mark holds
+    startConnected();
+    for (int run = 0; run < 2; ++run) {
+        beginStore();
+        EXPECT_EQ(gauge()->maximum(), AtDefaultSpeed) << run;
+        endStore(4);
+        EXPECT_EQ(text(timingFile()), "3l7\r\n") << run;
+    }
+    EXPECT_EQ(names(timingBackups()), "");
+}
+
+// A store too quick to measure (at most one tick; a large picture gives 0
+// for several) writes the quickest speed, 1, and a tiny picture stored
+// slowly the largest speed the start reads: what the next start accepts,
+// with no backup.
+TEST_F(LogoStore, AStoreWritesASpeedTheNextStartAccepts)
+{
+    const QString timing = QString::fromLatin1(StoreTimingFile);
+    const struct {
+        int ticks;
+        uint32_t pixels, lines;
+        QByteArray written;
+        int gauge;  // of the next store of the same picture
+    } cases[] = {
+        {1, 720, 576, "1\r\n", 1},               // 0 x 6,553,600 div 1,244,160
+        {5, 4096, 4096, "1\r\n", 8},             // 4 x 6,553,600 div 50,331,648; 768 chunks at 1
+        {4, 720, 576, "15\r\n", AtSpeed15},
+        {985, 1, 1, "2147483647\r\n", 1},        // 984 x 6,553,600 div 3 is 2,149,580,800
+    };
+    for (const auto& c : cases) {
+        writeFile(timing, "777\r\n");
+        startConnected();
+        beginStore("LMOD1", c.pixels, c.lines);
+        endStore(c.ticks);
+        EXPECT_EQ(text(timingFile()), text(c.written)) << c.ticks;
+        restart();
+        connect();
+        EXPECT_EQ(text(timingFile()), text(c.written)) << c.ticks;
+        EXPECT_EQ(names(timingBackups()), "") << c.ticks;
+        beginStore("LMOD1", c.pixels, c.lines);
+        EXPECT_EQ(gauge()->maximum(), c.gauge) << c.ticks;
+        endStore(0);
+        windows.reset();
+        for (const QString& name : timingBackups()) QFile::remove(name);
+    }
 }
 
 // The file is written only when a capture that this session saw start
