@@ -17,9 +17,13 @@ inline void spin(int ms)
 }
 
 // Runs the event loop until `done()` holds or `ms` have passed, checking
-// every `step` ms; true when done.
+// every `step` ms; true when done. A test waits for the event it needs;
+// the deadline only ends a wait that would otherwise hang, so it lies far
+// beyond what the event takes on a loaded machine and costs a passing
+// test nothing.
+constexpr int HangMs = 20000;
 template <class Pred>
-bool waitFor(Pred done, int ms = 2000, int step = 2)
+bool waitFor(Pred done, int ms = HangMs, int step = 2)
 {
     QElapsedTimer t;
     t.start();

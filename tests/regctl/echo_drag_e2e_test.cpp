@@ -76,9 +76,9 @@ TEST(EchoPacedDrag, AgainstTheSimulatedDeviceWithDelayedEchoes)
     // The link asks for every register once it is up; let that dump pass
     // (and whatever the link's own timer sent meanwhile) before the drag
     // is counted.
-    ASSERT_TRUE(zephtest::waitFor([&] { return queried; }, 10000));
+    ASSERT_TRUE(zephtest::waitFor([&] { return queried; }));
     sim.advance(EchoDelayMs);
-    ASSERT_TRUE(zephtest::waitFor([&] { return z.receivedString.toLatin1() + "\r\n" == lastLineOut; }, 10000));
+    ASSERT_TRUE(zephtest::waitFor([&] { return z.receivedString.toLatin1() + "\r\n" == lastLineOut; }));
     sentCount = echoed = maxInFlight = 0;
     sim.clearCommands();
 
@@ -114,9 +114,9 @@ TEST(EchoPacedDrag, AgainstTheSimulatedDeviceWithDelayedEchoes)
     // The device reads what the panel wrote, then, a delay later on its
     // clock, echoes it; the panel takes the echo in.
     const auto echoRound = [&] {
-        EXPECT_TRUE(zephtest::waitFor([&] { return sentCount == written; }, 10000)) << "the device never read it";
+        EXPECT_TRUE(zephtest::waitFor([&] { return sentCount == written; })) << "the device never read it";
         sim.advance(EchoDelayMs);
-        EXPECT_TRUE(zephtest::waitFor([&] { return z.value(Reg::MHPOS) == lastEcho; }, 10000))
+        EXPECT_TRUE(zephtest::waitFor([&] { return z.value(Reg::MHPOS) == lastEcho; }))
             << "the panel never took the echo in";
     };
 

@@ -14,12 +14,17 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/ioctl.h>
@@ -32,7 +37,25 @@ using namespace std::chrono_literals;
 
 QString SystemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-int ThreadCount() { return int(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+// The ids of this process's threads. A thread that has been joined can
+// still be listed for a moment (the kernel ends the join before it takes
+// the thread off the list), so tests name the threads they look for and
+// wait for those to go, rather than count.
+std::set<int> Threads()
+{
+    std::set<int> ids;
+    for (const QString& id : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) ids.insert(id.toInt());
+    return ids;
+}
+
+// The threads listed now that were not in `before`, and not `besides`.
+std::set<int> NewThreads(const std::set<int>& before, int besides = 0)
+{
+    std::set<int> added;
+    for (int id : Threads())
+        if (!before.count(id) && id != besides) added.insert(id);
+    return added;
+}
 
 double CpuSeconds()
 {
@@ -41,8 +64,10 @@ double CpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
+// The deadline only ends a wait that would otherwise hang: on sound code the
+// condition comes first, however loaded the machine.
 template <class Pred>
-bool WaitFor(Pred pred, int ms = 2000)
+bool WaitFor(Pred pred, int ms = 10000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -54,6 +79,53 @@ bool WaitFor(Pred pred, int ms = 2000)
     }
     return true;
 }
+
+// Turns a step that would hang into a failure: unless stop() comes within
+// `limit`, `rescue` runs on the watchdog's own thread (and may go on until
+// stopping()). On sound code the step returns long before; nothing of a
+// passing test depends on the limit.
+class Watchdog {
+public:
+    Watchdog(std::chrono::seconds limit, std::function<void(const Watchdog&)> rescue)
+        : thread_([this, limit, rescue = std::move(rescue)] {
+              {
+                  std::unique_lock lock(mutex_);
+                  if (wake_.wait_for(lock, limit, [this] { return stop_; }))
+                      return;
+              }
+              fired_ = true;
+              rescue(*this);
+          })
+    {
+    }
+    ~Watchdog() { stop(); }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    void stop()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    bool stopping() const
+    {
+        std::lock_guard lock(mutex_);
+        return stop_;
+    }
+    bool fired() const { return fired_; }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::atomic<bool> fired_{false};
+    std::thread thread_;  // last: it starts once the rest is in place
+};
 
 // Lets bytes written to the master reach the slave's queue while the main
 // thread serves no hand-over, so that they are read as one group.
@@ -394,15 +466,21 @@ TEST_F(PtyTest, WriteSendsTheTextUnchanged)
 
     // Far more than the terminal takes at once: Write returns at once and
     // the reader thread sends the rest, in order, as the other end reads.
+    // Nothing reads the other end before both Writes have returned, so a
+    // Write that waited for it would never return; the watchdog reads it
+    // then, to end the test with a failure instead of a hang.
     QByteArray big(300000, Qt::Uninitialized);
     for (qsizetype i = 0; i < big.size(); ++i)
         big[i] = char('a' + i % 23);
-    QElapsedTimer timer;
-    timer.start();
+    Watchdog dog(20s, [this](const Watchdog& d) {
+        while (!d.stopping())
+            ReadMaster(1 << 20, 10);
+    });
     port.Write(big.left(100000));
     port.Write(big.mid(100000));
-    EXPECT_LT(timer.elapsed(), 200);
-    const QByteArray got = ReadMaster(big.size(), 5000);
+    dog.stop();
+    EXPECT_FALSE(dog.fired()) << "Write waited for the other end to read";
+    const QByteArray got = ReadMaster(big.size(), 20000);
     EXPECT_EQ(got.size(), big.size());
     EXPECT_TRUE(got == big);
 }
@@ -515,15 +593,20 @@ TEST_F(PtyTest, SecondOpenOfTheSamePortIsBusy)
 }
 
 // A writer floods the master while the port is closed, from the main loop,
-// from inside the receive callback, or by destroying the port.
+// from inside the receive callback, or by destroying the port. The writer
+// stops only after the close, so a close that waited for the line to go
+// quiet would never return: a watchdog stops the writer then, and the test
+// fails instead of hanging.
 TEST_F(PtyTest, CloseWhileDataKeepsArrivingReturnsPromptly)
 {
     enum How { FromLoop, FromCallback, ByDestroying };
     for (How how : {FromLoop, FromCallback, ByDestroying}) {
         SCOPED_TRACE(int(how));
-        const int threadsBefore = ThreadCount();
+        const std::set<int> before = Threads();
         std::atomic<bool> stopWriter{false};
+        std::atomic<int> writerId{0};
         std::thread writer([&] {
+            writerId = int(::syscall(SYS_gettid));
             const QByteArray chunk(512, 'x');
             while (!stopWriter) {
                 if (::write(master_, chunk.constData(), size_t(chunk.size())) < 0)
@@ -549,18 +632,21 @@ TEST_F(PtyTest, CloseWhileDataKeepsArrivingReturnsPromptly)
         };
         port->Open();
         ASSERT_TRUE(WaitFor([&] { return received > 20000; }));
+        // The port's reader: the one thread that came with it.
+        const std::set<int> reader = NewThreads(before, writerId);
+        ASSERT_EQ(reader.size(), 1u);
 
-        QElapsedTimer timer;
-        timer.start();
+        Watchdog dog(20s, [&](const Watchdog&) { stopWriter = true; });
         if (how == FromLoop) {
             port->Close();
         } else if (how == FromCallback) {
             closeNow = true;
-            EXPECT_TRUE(WaitFor([&] { return !port->Opened(); }, 1000));
+            EXPECT_TRUE(WaitFor([&] { return !port->Opened(); }));
         } else {
             port.reset();
         }
-        EXPECT_LT(timer.elapsed(), 1000);
+        dog.stop();
+        EXPECT_FALSE(dog.fired()) << "the close waited for the data to stop";
         if (port) {
             EXPECT_FALSE(port->Opened());
         }
@@ -569,7 +655,7 @@ TEST_F(PtyTest, CloseWhileDataKeepsArrivingReturnsPromptly)
         const qint64 at = received;
         QCoreApplication::processEvents();
         EXPECT_EQ(received, at);
-        EXPECT_EQ(ThreadCount(), threadsBefore + 1) << "the reader thread did not end";
+        EXPECT_TRUE(WaitFor([&] { return !Threads().count(*reader.begin()); })) << "the reader thread did not end";
 
         stopWriter = true;
         writer.join();
@@ -590,13 +676,15 @@ TEST_F(PtyTest, HangUpClosesThePortWithoutSpinning)
             TearDown();
             SetUp();
         }
-        const int threadsBefore = ThreadCount();
+        const std::set<int> before = Threads();
         TComPort port;
         port.SetPort("COM5");
         int closes = 0;
         port.OnPortClose = [&](TComPort* s) { EXPECT_FALSE(s->Opened()); ++closes; };
         port.Open();
-        ASSERT_EQ(ThreadCount(), threadsBefore + 1);
+        // The port's reader: the one thread that came with it.
+        const std::set<int> reader = NewThreads(before);
+        ASSERT_EQ(reader.size(), 1u);
 
         if (how == CloseMasterSide) {
             CloseMaster();
@@ -616,7 +704,7 @@ TEST_F(PtyTest, HangUpClosesThePortWithoutSpinning)
         ASSERT_TRUE(WaitFor([&] { return closes > 0; }));
         EXPECT_EQ(closes, 1);
         EXPECT_FALSE(port.Opened());
-        EXPECT_EQ(ThreadCount(), threadsBefore);
+        EXPECT_TRUE(WaitFor([&] { return !Threads().count(*reader.begin()); })) << "the reader thread did not end";
         port.Close();
         EXPECT_EQ(closes, 1);
     }

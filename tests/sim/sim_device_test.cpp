@@ -332,7 +332,7 @@ protected:
     {
         const int before = heard_;
         peer.writeDatagram(d, QHostAddress::LocalHost, sim.udpPort());
-        EXPECT_TRUE(zephtest::waitFor([&] { return heard_ > before; }, 10000)) << "never read: " << d.toStdString();
+        EXPECT_TRUE(zephtest::waitFor([&] { return heard_ > before; })) << "never read: " << d.toStdString();
     }
     // What the device sent since the last call, once all of it has arrived.
     QList<QByteArray> replies()
@@ -347,8 +347,7 @@ protected:
                     got << d;
                 }
                 return got.size() >= sent.size();
-            },
-            10000);
+            });
         EXPECT_EQ(got, sent) << "what the device sent is what arrived";
         return got;
     }

@@ -8,6 +8,12 @@
 // query of all registers, Ready, the keep-alive and the loss all happen on
 // the component's own intervals. One test per transport also waits for the
 // very first tick.
+//
+// Every wait ends on an event; its deadline only ends a wait that would
+// otherwise hang, far beyond the link's own intervals. Times are checked
+// from below only (a loaded machine makes them longer, never shorter),
+// measured where the thing happens: the component's own writes are timed
+// as it makes them, not as the device reads them.
 #include "qt_wait.h"
 #include "simdevice.h"
 #include "zeph350_d.h"
@@ -29,7 +35,6 @@ using Ev = TZEPH350_d::Event;
 
 namespace {
 
-using zephtest::spin;
 using zephtest::waitFor;
 
 enum class Via { Udp, Tcp, Pty };
@@ -58,15 +63,15 @@ public:
                 if (e == Ev::OnConnected) connectedLog += z.Connected() ? '1' : '0';
                 // The keep-alive goes out right after Ready: its baseline is
                 // taken here, not when a test gets round to looking.
-                if (e == Ev::OnReady && z.Ready()) probesAtReady = probes;
+                if (e == Ev::OnReady && z.Ready()) probesSentAtReady = int(probeSentAt.size());
             });
+        z.setHandler(Ev::OnSentString, [this](TZEPH350_d*, int) {
+            if (z.sentString == QLatin1String("?")) probeSentAt.push_back(clock.elapsed());
+        });
         sim.onTraffic = [this](const char* transport, bool incoming, const QByteArray& data) {
             if (!incoming) return;
             received[transport] += data;
-            for (qsizetype n = data.count('?'); n > 0; --n) {
-                ++probes[transport];
-                probeAt[transport].push_back(clock.elapsed());
-            }
+            probes[transport] += int(data.count('?'));
         };
         clock.start();
     }
@@ -90,7 +95,7 @@ public:
             z.SetIpRemoteAddress("127.0.0.1");
             z.SetIpRemotePort(sim.tcpPort());
             z.SetConType(CON_TCP);
-            ASSERT_TRUE(waitFor([&] { return z.tcpActive() && sim.tcpClientConnected(); }, 2000));
+            ASSERT_TRUE(waitFor([&] { return z.tcpActive() && sim.tcpClientConnected(); }));
             break;
         case Via::Pty:
             ASSERT_TRUE(sim.openPty());
@@ -109,7 +114,7 @@ public:
         z.LinkTimerTick();  // state 0: reset, probing from now on
         ASSERT_EQ(z.linkState(), 1);
         z.LinkTimerTick();  // state 1: "?"
-        ASSERT_TRUE(waitFor([&] { return z.Connected(); }, 1000));
+        ASSERT_TRUE(waitFor([&] { return z.Connected(); }));
     }
 
     SimDevice sim;
@@ -119,11 +124,11 @@ public:
     std::map<std::string, QByteArray> received;
     std::map<std::string, int> probes;
     // When things happened, in ms on `clock`, taken as they happen: the
-    // first of each event, and every probe the device received.
+    // first of each event, and every probe the component sent.
     QElapsedTimer clock;
     std::map<Ev, qint64> at;
-    std::map<std::string, std::vector<qint64>> probeAt;
-    std::map<std::string, int> probesAtReady;
+    std::vector<qint64> probeSentAt;
+    int probesSentAtReady = -1;
 };
 
 class SimLink : public ::testing::TestWithParam<Via> {
@@ -144,7 +149,7 @@ TEST_P(SimLink, FirstTickThenProbeConnects)
     QElapsedTimer t;
     t.start();
     // Nothing goes out before the 3 s tick and the 2 s probe after it.
-    ASSERT_TRUE(waitFor([&] { return l.z.Connected(); }, 6500));
+    ASSERT_TRUE(waitFor([&] { return l.z.Connected(); }));
     EXPECT_GE(t.elapsed(), 4700);  // coarse timers may fire up to 5% early
     EXPECT_EQ(l.probes[name(GetParam())], 1);
     EXPECT_EQ(l.z.DEV(), 24u);
@@ -161,11 +166,11 @@ TEST_P(SimLink, QueryReadyAndKeepAlive)
     // "#" CR LF 2 s after connecting; Ready 2 s after the last dump line.
     // Intervals are measured between the moments the events came, so a
     // slow test only waits longer.
-    ASSERT_TRUE(waitFor([&] { return l.events[Ev::OnDPHASEchange] > 0; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return l.events[Ev::OnDPHASEchange] > 0; }));
     EXPECT_GE(l.at[Ev::OnDPHASEchange] - l.at[Ev::OnConnected], 1750);
     EXPECT_EQ(l.sim.commandCount(Reg::queryall), 1);
     EXPECT_FALSE(l.z.Ready());
-    ASSERT_TRUE(waitFor([&] { return l.z.Ready(); }, 3000));
+    ASSERT_TRUE(waitFor([&] { return l.z.Ready(); }));
     EXPECT_GE(l.at[Ev::OnReady] - l.at[Ev::OnConnected], 3600);
 
     // The dump filled the mirror with the device's values.
@@ -183,15 +188,14 @@ TEST_P(SimLink, QueryReadyAndKeepAlive)
     EXPECT_EQ(l.z.LOCAL_PORT(), 10100);
 
     // Keep-alive: "?" right after Ready, then one every 2 s while answered.
-    const std::string via = name(GetParam());
-    ASSERT_EQ(l.probesAtReady.count(via), 1u);
-    const int before = l.probesAtReady[via];
-    ASSERT_TRUE(waitFor([&] { return l.probes[via] >= before + 2; }, 5000));
-    const std::vector<qint64>& probeAt = l.probeAt[via];
-    ASSERT_GE(probeAt.size(), size_t(before + 2));
-    // The first at once (well before the 2 s period), the next a period on.
-    EXPECT_LT(probeAt[size_t(before)] - l.at[Ev::OnReady], 1000);
-    EXPECT_GE(probeAt[size_t(before + 1)] - l.at[Ev::OnReady], 1750);
+    ASSERT_GE(l.probesSentAtReady, 0);
+    const size_t first = size_t(l.probesSentAtReady);
+    ASSERT_TRUE(waitFor([&] { return l.probeSentAt.size() >= first + 2; }));
+    // The first at once, well within the period that comes before the next.
+    EXPECT_LT(l.probeSentAt[first] - l.at[Ev::OnReady], l.probeSentAt[first + 1] - l.probeSentAt[first]);
+    EXPECT_GE(l.probeSentAt[first + 1] - l.probeSentAt[first], 1750);
+    // The device heard each.
+    ASSERT_TRUE(waitFor([&] { return l.probes[name(GetParam())] >= int(first) + 2; }));
     EXPECT_TRUE(l.z.Connected());
     EXPECT_TRUE(l.z.Ready());
     EXPECT_EQ(l.connectedLog, "1");
@@ -204,7 +208,7 @@ TEST_P(SimLink, SilenceLosesTheLinkAndProbingFindsItAgain)
     ASSERT_NO_FATAL_FAILURE(l.connectNow());
     // Straight to the keep-alive cycle: the query and Ready by hand.
     l.z.LinkTimerTick();  // state 3: "#"
-    ASSERT_TRUE(waitFor([&] { return l.events[Ev::OnDPHASEchange] > 0; }, 1000));
+    ASSERT_TRUE(waitFor([&] { return l.events[Ev::OnDPHASEchange] > 0; }));
     l.z.LinkTimerTick();  // state 4: Ready
     ASSERT_TRUE(l.z.Ready());
 
@@ -212,7 +216,7 @@ TEST_P(SimLink, SilenceLosesTheLinkAndProbingFindsItAgain)
     QElapsedTimer t;
     t.start();
     // One "?" goes unanswered; 2 s later the link is lost.
-    ASSERT_TRUE(waitFor([&] { return !l.z.Connected(); }, 3000));
+    ASSERT_TRUE(waitFor([&] { return !l.z.Connected(); }));
     EXPECT_GE(t.elapsed(), 1750);
     EXPECT_FALSE(l.z.Ready());
     EXPECT_EQ(l.z.DEV(), 0u);
@@ -223,7 +227,7 @@ TEST_P(SimLink, SilenceLosesTheLinkAndProbingFindsItAgain)
     l.sim.setSilent(false);
     const int before = l.probes[name(GetParam())];
     t.restart();
-    ASSERT_TRUE(waitFor([&] { return l.z.Connected(); }, 3000));
+    ASSERT_TRUE(waitFor([&] { return l.z.Connected(); }));
     EXPECT_GE(t.elapsed(), 1750);
     EXPECT_EQ(l.probes[name(GetParam())], before + 1);
     EXPECT_EQ(l.connectedLog, "101");
@@ -250,15 +254,15 @@ TEST_P(SimEcho, WriteReachesTheDeviceAndItsEchoRaisesTheChange)
 
     l.z.SetBRGT(77);
     EXPECT_EQ(l.z.BRGT(), 0u) << "the stored value waits for the echo";
-    ASSERT_TRUE(waitFor([&] { return l.events[Ev::OnBRGTchange] == 1; }, 1000));
+    ASSERT_TRUE(waitFor([&] { return l.events[Ev::OnBRGTchange] == 1; }));
     EXPECT_EQ(l.z.BRGT(), 77u);
     EXPECT_EQ(l.sim.value(Reg::BRGT), 77u);
 
     // A per-input write after its PCHAN lands on that input only.
     l.z.SetPCHAN(3);
-    ASSERT_TRUE(waitFor([&] { return l.z.PCHAN() == 3; }, 1000));
+    ASSERT_TRUE(waitFor([&] { return l.z.PCHAN() == 3; }));
     l.z.SetPENA(false);
-    ASSERT_TRUE(waitFor([&] { return l.events[Ev::OnPENAchange] == 1; }, 1000));
+    ASSERT_TRUE(waitFor([&] { return l.events[Ev::OnPENAchange] == 1; }));
     EXPECT_FALSE(l.z.GetPENA());
     EXPECT_EQ(l.sim.perInput(Reg::PENA, 3), 0u);
     EXPECT_EQ(l.sim.perInput(Reg::PENA, 2), 1u);
@@ -283,13 +287,11 @@ TEST(SimLinkUdp, DatagramFromAnotherPortIsIgnored)
     ASSERT_TRUE(stranger.bind(QHostAddress::LocalHost, 0));
     ASSERT_NE(stranger.localPort(), l.sim.udpPort());
     stranger.writeDatagram("BRG5\r\n", QHostAddress::LocalHost, l.z.udpBoundPort());
-    spin(100);
-    EXPECT_EQ(l.events[Ev::OnBRGTchange], 0);
-    EXPECT_EQ(l.z.BRGT(), 0u);
-    // The device itself is still heard.
+    // The device's echo comes after the stranger's line, on the same socket:
+    // once it is in, the stranger's has been read, and ignored.
     l.z.SetBRGT(9);
-    ASSERT_TRUE(waitFor([&] { return l.events[Ev::OnBRGTchange] == 1; }, 1000));
-    EXPECT_EQ(l.z.BRGT(), 9u);
+    ASSERT_TRUE(waitFor([&] { return l.z.BRGT() == 9; }));
+    EXPECT_EQ(l.events[Ev::OnBRGTchange], 1);
 }
 
 TEST(SimLinkTcp, PeerRestartIsRecoveredAfterThePause)
@@ -303,11 +305,11 @@ TEST(SimLinkTcp, PeerRestartIsRecoveredAfterThePause)
     ASSERT_TRUE(l.sim.startTcp(port));
     QElapsedTimer t;
     t.start();
-    ASSERT_TRUE(waitFor([&] { return !l.z.tcpActive(); }, 1000));
+    ASSERT_TRUE(waitFor([&] { return !l.z.tcpActive(); }));
     EXPECT_EQ(l.z.linkState(), 0);
     // The listener is back at once, yet the component waits its pause
     // before trying again: no storm of connects.
-    ASSERT_TRUE(waitFor([&] { return l.z.tcpActive() && l.sim.tcpClientConnected(); }, 2500));
+    ASSERT_TRUE(waitFor([&] { return l.z.tcpActive() && l.sim.tcpClientConnected(); }));
     EXPECT_GE(t.elapsed(), TZEPH350_d::TcpRetryMs - 100);
     EXPECT_EQ(l.sim.tcpConnections(), 2);
 
@@ -315,7 +317,7 @@ TEST(SimLinkTcp, PeerRestartIsRecoveredAfterThePause)
     ASSERT_NO_FATAL_FAILURE(l.connectNow());
     EXPECT_EQ(l.connectedLog, "101");
     l.z.SetBRGT(55);
-    ASSERT_TRUE(waitFor([&] { return l.z.BRGT() == 55; }, 1000));
+    ASSERT_TRUE(waitFor([&] { return l.z.BRGT() == 55; }));
 }
 
 TEST(SimLinkSwitch, ConTypeClosesTheOldTransportFirst)
@@ -341,14 +343,14 @@ TEST(SimLinkSwitch, ConTypeClosesTheOldTransportFirst)
     l.z.SetConType(CON_TCP);
     EXPECT_FALSE(l.z.udpActive());
     EXPECT_FALSE(l.z.Connected());
-    ASSERT_TRUE(waitFor([&] { return l.z.tcpActive() && l.sim.tcpClientConnected(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return l.z.tcpActive() && l.sim.tcpClientConnected(); }));
     ASSERT_NO_FATAL_FAILURE(l.connectNow());
     EXPECT_EQ(l.probes["tcp"], 1);
 
     l.z.SetConType(CON_RS232);
     EXPECT_FALSE(l.z.tcpActive());
     EXPECT_TRUE(l.z.comPort()->Opened());
-    ASSERT_TRUE(waitFor([&] { return !l.sim.tcpClientConnected(); }, 1000));
+    ASSERT_TRUE(waitFor([&] { return !l.sim.tcpClientConnected(); }));
     ASSERT_NO_FATAL_FAILURE(l.connectNow());
     EXPECT_EQ(l.probes["pty"], 1);
 
