@@ -4,6 +4,9 @@
 
 #include "gfx_gradient.h"
 #include "platform/gfx_canvas.h"
+#include "qt_wait.h"
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -55,7 +58,7 @@ inline void Show(QWidget& form, int w = 300, int h = 200)
     form.move(100, 100);
     form.resize(w, h);
     form.show();
-    (void)QTest::qWaitForWindowExposed(&form);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form, zephtest::HangMs));
 }
 
 inline void MouseEnter(QWidget* w)

@@ -6,6 +6,7 @@
 #include "gfx_themes.h"
 #include "platform/gfx_platform.h"
 #include "platform/gfx_theme_service.h"
+#include "qt_wait.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -275,7 +276,7 @@ TEST(Library, RealTimerPoolTicksOnTheEventLoop)
             loop.quit();
     });
     ASSERT_NE(ident, 0);
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(zephtest::HangMs, &loop, &QEventLoop::quit);  // only against a hang
     loop.exec();
     GfxApplication->FreeTimer(ident);
     EXPECT_EQ(n, 2);

@@ -37,7 +37,7 @@ void ShowActive(QWidget& form, int w = 300, int h = 200)
 {
     Show(form, w, h);
     QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, zephtest::HangMs));
 }
 
 // A group as the Input page has it: no frame, no caption, two columns.

@@ -6,6 +6,7 @@
 #include "gfx_library.h"
 #include "gfx_lists.h"
 #include "widgets/gfx_formshape.h"
+#include "qt_wait.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -231,10 +232,16 @@ TEST(FormShape, ShapedWindowOnTheScreen)
         s.FillObject().Brush().SetColor(clRed);
     });
     f.form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form));
-    QTest::qWait(300);
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    const QPoint origin = f.form.geometry().topLeft();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.form, zephtest::HangMs));
+    // The window system puts the window on the screen in its own time: the
+    // screen is read until the form's red shows.
+    QImage screen;
+    QPoint origin;
+    zephtest::waitFor([&] {
+        screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        origin = f.form.geometry().topLeft();
+        return (screen.pixel(origin + QPoint(80, 50)) & 0xFFFFFF) == 0xFF0000u;
+    });
     // Inside the ellipse the form's red background; at the corners of its
     // rectangle the screen below.
     EXPECT_EQ(screen.pixel(origin + QPoint(80, 50)) & 0xFFFFFF, 0xFF0000u);

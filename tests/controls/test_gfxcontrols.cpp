@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -110,6 +112,53 @@ protected:
     }
 };
 
+// Paints come in passes: a change posts the window a request for an update,
+// a pass of the event loop delivers what was posted before it and paints
+// what was asked for, and whatever a paint asks for (an update, or one for
+// later while the widget is being painted) is posted for a later pass.
+// Painting has settled after a pass in which nothing reached the form and
+// no timer of the form's is left to come.
+class FormEvents : public QObject {
+public:
+    explicit FormEvents(QWidget& form) : form_(form) { QCoreApplication::instance()->installEventFilter(this); }
+    ~FormEvents() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+    bool TimerPending() const
+    {
+        const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        QList<QObject*> objects = form_.findChildren<QObject*>();
+        objects << &form_ << form_.windowHandle();
+        for (QObject* o : objects)
+            if (o && !dispatcher->registeredTimers(o).isEmpty())
+                return true;
+        return false;
+    }
+    // The pass after which painting settled, or -1 when it still goes on
+    // after `passes`.
+    int Settle(int passes = 12)
+    {
+        for (int pass = 0; pass < passes; ++pass) {
+            const int before = count;
+            QCoreApplication::processEvents(TimerPending() ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+            if (count == before && !TimerPending())
+                return pass;
+        }
+        return -1;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent*) override
+    {
+        if (o->isWidgetType() && (o == &form_ || form_.isAncestorOf(static_cast<QWidget*>(o))))
+            ++count;
+        return false;
+    }
+
+private:
+    QWidget& form_;
+};
+
 class CountingCustom : public TGfxCustomControl {
 public:
     using TGfxCustomControl::TGfxCustomControl;
@@ -133,27 +182,23 @@ TEST(RepaintRules, TransparentOverTransparentRepaintsInBoundedPasses)
     top->SetBounds(10, 10, 60, 40);
     top->Bevel().SetStyleInner(bvRaised);
     Show(form);
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
+    FormEvents events(form);
+    ASSERT_GE(events.Settle(), 0) << "the form never settled after it was shown";
 
     form.paints = middle->paints = top->paints = 0;
     middle->SetBounds(12, 10, 160, 100);  // moved and resized: repaints and tells the children
     top->RepaintRequest();
-    // Paints come from the window's update timer: a round waits for it.
-    int settledAfter = -1;
-    for (int round = 0; round < 12; ++round) {
-        const int before = form.paints + middle->paints + top->paints;
-        QTest::qWait(40);
-        if (form.paints + middle->paints + top->paints == before) {
-            settledAfter = round;
-            break;
-        }
-    }
-    EXPECT_GE(settledAfter, 0) << "still repainting after 12 rounds: " << top->paints << " paints";
+    const int settledAfter = events.Settle();
+    EXPECT_GE(settledAfter, 0) << "still repainting after 12 passes: " << top->paints << " paints";
     EXPECT_GE(top->paints, 1);
     EXPECT_LE(top->paints, 4);
     EXPECT_LE(middle->paints, 4);
     EXPECT_LE(form.paints, 4);
+    // Nor does a timer of no widget's bring more: nothing orders it, so it is
+    // given a while.
+    const int painted = form.paints + middle->paints + top->paints;
+    QTest::qWait(50);
+    EXPECT_EQ(form.paints + middle->paints + top->paints, painted);
 }
 
 TEST(RepaintRules, OpaquePaintsAtOnceTransparentInvalidatesUpdatingNeither)
@@ -310,7 +355,7 @@ TEST(FlatBorder, TheFocusLostUnderTheMouseKeepsTheActiveLookUntilTheMouseLeaves)
     control->SetFlat(true);
     Show(form);
     QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form, zephtest::HangMs));
     control->SetFocus();
     MouseEnter(control);
     ExpectBorder(control, TGfxCustomControl::blActive, "focused under the mouse");
@@ -372,7 +417,7 @@ TEST(FlatBorder, EveryKindOfControlPaintsItLast)
         control->SetFlat(true);
         Show(form);
         QApplication::setActiveWindow(&form);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form, zephtest::HangMs));
         other->SetFocus();
         ExpectBorder(control, TGfxCustomControl::blFlat, "flat");
         control->SetFocus();

@@ -329,10 +329,15 @@ TEST(DateTime, LocalTimeFollowsTheZoneOnTheMinuteItChanges)
     ZoneForTest::Set("UTC0");
     EXPECT_NEAR(GfxLocalFromUtcMSecs(at + 60 * 1000), local(2026, 6, 1, 12, 1, 0, 0), HalfMSec);
 
-    // The system clock read so is the local time Qt gives.
-    const QDateTime qt = QDateTime::currentDateTime();
+    // The system clock read so is the local time Qt gives: between Qt's
+    // readings just before and just after.
+    const auto fromQt = [](const QDateTime& qt) {
+        return GfxEncodeDate(qt.date().year(), qt.date().month(), qt.date().day()) +
+               qt.time().msecsSinceStartOfDay() / GfxMSecsPerDay;
+    };
+    const QDateTime before = QDateTime::currentDateTime();
     const TDateTime now = GfxNow();
-    EXPECT_NEAR(now, GfxEncodeDate(qt.date().year(), qt.date().month(), qt.date().day()) +
-                         qt.time().msecsSinceStartOfDay() / GfxMSecsPerDay,
-                2000 / GfxMSecsPerDay);
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_GE(now, fromQt(before) - HalfMSec);
+    EXPECT_LE(now, fromQt(after) + HalfMSec);
 }

@@ -5,6 +5,7 @@
 #include "platform/gfx_platform.h"
 #include "platform/gfx_ticksource.h"
 #include "platform/gfx_types.h"
+#include "qt_wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -161,7 +162,7 @@ TEST(Platform, QtTicksComeOnTheMainThreadAndExceptionsStayInside)
             loop.quit();
     });
     ASSERT_TRUE(ticks.Start(5));
-    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(zephtest::HangMs, &loop, &QEventLoop::quit);  // only against a hang
     loop.exec();
     ticks.Stop();
     GfxSetErrorReporter(old);

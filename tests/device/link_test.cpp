@@ -3,12 +3,16 @@
 #include "device_fixture.h"
 #include "qt_wait.h"
 
-#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QNetworkDatagram>
+#include <QThread>
 #include <QUdpSocket>
 
+#include <vector>
+
 using namespace zeph;
+using zephtest::waitFor;
 
 namespace {
 
@@ -24,12 +28,27 @@ struct Peer {
         z.SetIpRemotePort(socket.localPort());
         z.SetConType(CON_UDP);
     }
-    // Every datagram that arrives within a short wait.
-    QList<QByteArray> take()
+    // Every datagram the component sent since the last look. It is made to
+    // send a marker now, and one socket's datagrams arrive in order: once
+    // the marker is in, all it sent before is in. Datagrams from other
+    // senders are left out (another run's component may still be sending to
+    // a port the kernel has handed out again). No event loop runs meanwhile,
+    // so the link timer cannot tick on its own in a test that steps it.
+    QList<QByteArray> take(TZEPH350_d& z)
     {
+        static const QByteArray marker = "marker";
+        z.SendText(marker);
         QList<QByteArray> got;
-        socket.waitForReadyRead(50);
-        while (socket.hasPendingDatagrams()) got << socket.receiveDatagram().data();
+        const QDeadlineTimer deadline(zephtest::HangMs);
+        do {
+            while (socket.hasPendingDatagrams()) {
+                const QNetworkDatagram d = socket.receiveDatagram();
+                if (d.senderPort() != z.udpBoundPort()) continue;
+                if (d.data() == marker) return got;
+                got << d.data();
+            }
+        } while (socket.waitForReadyRead(int(deadline.remainingTime())) || !deadline.hasExpired());
+        ADD_FAILURE() << "the marker never came";
         return got;
     }
 };
@@ -39,6 +58,26 @@ struct Timer {
     bool active;
 };
 Timer timerOf(const TZEPH350_d& z) { return {z.linkTimer().interval(), z.linkTimer().isActive()}; }
+
+// The link machine after each expiry of its timer, as a test sees it once
+// the component has handled the expiry.
+struct Expiry {
+    qint64 atMs;  // on the test's clock
+    uint8_t state;
+    int interval;
+};
+struct Expiries {
+    std::vector<Expiry> seen;
+    QElapsedTimer clock;
+    // Connected after the component's own handler, so runs after it.
+    explicit Expiries(const TZEPH350_d& z)
+    {
+        clock.start();
+        QObject::connect(&z.linkTimer(), &QTimer::timeout, [this, &z] {
+            seen.push_back({clock.elapsed(), z.linkState(), z.linkTimer().interval()});
+        });
+    }
+};
 
 }  // namespace
 
@@ -81,7 +120,7 @@ TEST(LinkStateMachine, NormalCourse)
         EXPECT_EQ(z.linkState(), s.state) << what;
         EXPECT_EQ(timerOf(z).interval, s.interval) << what << int(s.state);
         EXPECT_TRUE(timerOf(z).active);
-        EXPECT_EQ(peer.take(), s.sent) << what << int(s.state);
+        EXPECT_EQ(peer.take(z), s.sent) << what << int(s.state);
         EXPECT_EQ(z.Connected(), s.connected) << what << int(s.state);
         EXPECT_EQ(z.Ready(), s.ready) << what << int(s.state);
     }
@@ -121,26 +160,37 @@ TEST(LinkStateMachine, DataRestartsTimerOnlyInWaitingStates)
 // On the real timer: data that comes while the 2 s wait runs moves the
 // tick to 2 s after that data, however often it comes, also once the
 // timer has already come early and is waiting out the rest.
+//
+// The pause before the first data is slept without the event loop: the
+// timer cannot come before that data, however long the pause takes on a
+// loaded machine. The second data comes from the timer's own expiry, right
+// after the component has handled it, so it always lands while the rest
+// is waited out.
 TEST(LinkStateMachine, DataMovesTheRunningTickOnTheRealTimer)
 {
     TZEPH350_d z;
+    QElapsedTimer sinceData;
+    uint8_t stateAtFirstExpiry = 0;
+    QObject::connect(&z.linkTimer(), &QTimer::timeout, [&] {
+        if (sinceData.isValid()) return;
+        stateAtFirstExpiry = z.linkState();
+        sinceData.start();
+        z.receive("x");  // while the rest is waited out
+    });
     z.setLinkState(5);
     z.LinkTimerTick();  // the keep-alive query; 2 s to the loss
     ASSERT_EQ(z.linkState(), 6);
-    QElapsedTimer sinceData;
-    for (const int pause : {600, 1700}) {  // the second comes after the first 2 s ran out
-        zephtest::spin(pause);
-        ASSERT_EQ(z.linkState(), 6);
-        z.receive("x");
-        sinceData.start();
-    }
+    QThread::msleep(1900);
+    z.receive("x");  // due 2 s from here: the timer comes at its old time and waits for the rest
+    ASSERT_TRUE(waitFor([&] { return sinceData.isValid(); }));
+    EXPECT_EQ(stateAtFirstExpiry, 6) << "lost at the old time";
     EXPECT_EQ(z.linkInterval(), 2000);
-    ASSERT_TRUE(zephtest::waitFor([&] { return z.linkState() != 6; }, 5000));
-    EXPECT_GE(sinceData.elapsed(), 1990);
+    ASSERT_TRUE(waitFor([&] { return z.linkState() != 6; }));
+    EXPECT_GE(sinceData.elapsed(), 1999);
     // Lost (state 0, and 1 ms later probing), and the machine goes on at
     // its own periods.
     EXPECT_LE(z.linkState(), 1);
-    ASSERT_TRUE(zephtest::waitFor([&] { return z.linkState() == 1; }, 1000));
+    ASSERT_TRUE(waitFor([&] { return z.linkState() == 1; }));
     EXPECT_EQ(z.linkInterval(), 2000);
     EXPECT_EQ(timerOf(z).interval, 2000);
 }
@@ -229,25 +279,29 @@ TEST(LinkStateMachine, ConTypeSwitchKeepsTimerAndResetsLink)
     EXPECT_FALSE(timerOf(z).active);
 }
 
-// One run on the real timer: ForceConn connects on its own within the 1 ms
-// tick, and the next tick is then 2 s away.
+// One run on the real timer: ForceConn connects on its own on the 1 ms
+// tick it sets, and the next tick is then 2 s away.
 TEST(LinkStateMachine, RealTimeForcedConnection)
 {
     TZEPH350_d z;
-    bool connected = false;
-    z.setHandler(TZEPH350_d::Event::OnConnected, [&](TZEPH350_d* s, int) { connected = s->Connected(); });
+    const Expiries expiries(z);
+    size_t connectedAt = 0;  // the expiry that connected, counted from 1
+    z.setHandler(TZEPH350_d::Event::OnConnected, [&](TZEPH350_d* s, int) {
+        if (s->Connected()) connectedAt = expiries.seen.size() + 1;
+    });
     z.SetForceConn(true);
-    QElapsedTimer t;
-    t.start();
-    while (!connected && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-    EXPECT_TRUE(connected);
-    EXPECT_LT(t.elapsed(), 500);
-    EXPECT_EQ(z.linkState(), 3);
-    EXPECT_EQ(timerOf(z).interval, 2000);
+    EXPECT_EQ(timerOf(z).interval, 1);
+    ASSERT_TRUE(waitFor([&] { return connectedAt != 0; }));
+    EXPECT_EQ(connectedAt, 1u) << "connected on the first tick";
+    ASSERT_GE(expiries.seen.size(), 1u);
+    EXPECT_EQ(expiries.seen[0].state, 3);
+    EXPECT_EQ(expiries.seen[0].interval, 2000);
 }
 
 // The loss is measured: two seconds of silence after a keep-alive, never
-// less (a coarse timer may fire 5 % early) and not much more.
+// less (a timer may come late, never early), and no later wait between: the
+// expiry that ends the keep-alive's 2 s leaves the machine in state 0 with a
+// 1 ms tick, and that tick is the loss.
 TEST(LinkStateMachine, RealTimeLossComesTwoSecondsAfterTheKeepAlive)
 {
     TZEPH350_d z;
@@ -255,17 +309,29 @@ TEST(LinkStateMachine, RealTimeLossComesTwoSecondsAfterTheKeepAlive)
     peer.connect(z);
     z.receive("DEV24\r\n");  // a device type is held until the loss resets it
     ASSERT_EQ(z.DEV(), 24u);
-    QElapsedTimer t;
-    qint64 lostAfterMs = -1;
+    const Expiries expiries(z);
+    qint64 keepAliveAt = -1;
+    int sends = 0, sendsAtLoss = 0;
+    size_t lostAt = 0;  // the expiry that reset the device type, counted from 1
+    z.setHandler(TZEPH350_d::Event::OnSentString, [&](TZEPH350_d*, int) {
+        // Timed where the component sends it, before it arms its wait.
+        if (sends++ == 0) keepAliveAt = expiries.clock.elapsed();
+    });
     z.setHandler(TZEPH350_d::Event::OnDEVchange, [&](TZEPH350_d* s, int) {
-        if (s->DEV() == 0 && lostAfterMs < 0) lostAfterMs = t.nsecsElapsed() / 1000000;
+        if (s->DEV() == 0 && lostAt == 0) {
+            lostAt = expiries.seen.size() + 1;
+            sendsAtLoss = sends;
+        }
     });
     z.setLinkState(5);
     z.LinkTimerTick();  // the keep-alive goes out; nothing will answer
-    t.start();
-    EXPECT_EQ(peer.take(), QList<QByteArray>{"?"});
-    while (lostAfterMs < 0 && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    ASSERT_GE(lostAfterMs, 0) << "the link was never declared lost";
-    EXPECT_GE(lostAfterMs, 1999);
-    EXPECT_LE(lostAfterMs, 2150);
+    EXPECT_EQ(timerOf(z).interval, 2000);
+    EXPECT_EQ(peer.take(z), QList<QByteArray>{"?"});
+    ASSERT_TRUE(waitFor([&] { return lostAt != 0; })) << "the link was never declared lost";
+    EXPECT_EQ(lostAt, 2u);
+    ASSERT_GE(expiries.seen.size(), 1u);
+    EXPECT_EQ(expiries.seen[0].state, 0);
+    EXPECT_EQ(expiries.seen[0].interval, 1);
+    EXPECT_GE(expiries.seen[0].atMs - keepAliveAt, 1999);
+    EXPECT_EQ(sendsAtLoss, 1) << "nothing went out between";
 }

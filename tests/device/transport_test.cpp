@@ -13,9 +13,14 @@
 
 #include "serial/comport.h"
 
+#include <arpa/inet.h>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using zephtest::spin;
@@ -28,6 +33,51 @@ double cpuMs()
     timespec ts{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Sent by the component after the step under test, on the same channel: a
+// channel keeps its order, so once the marker is in, whatever the step sent
+// is in too.
+const QByteArray Marker = "marker";
+
+// The component's own datagram socket, found among the process's
+// descriptors by the port it is bound to.
+int endpointOf(quint16 port)
+{
+    int found = -1;
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir) return -1;
+    while (const dirent* e = ::readdir(dir)) {
+        const int fd = std::atoi(e->d_name);
+        if (e->d_name[0] < '0' || e->d_name[0] > '9' || fd == ::dirfd(dir)) continue;
+        int type = 0;
+        socklen_t size = sizeof type;
+        sockaddr_in at{};
+        socklen_t atSize = sizeof at;
+        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) == 0 && type == SOCK_DGRAM &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &atSize) == 0 && at.sin_family == AF_INET &&
+            ntohs(at.sin_port) == port)
+            found = fd;
+    }
+    ::closedir(dir);
+    return found;
+}
+
+bool readable(int fd, int ms)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) == 1;
+}
+
+// Waits until a datagram has reached the component's endpoint and the
+// component has read it. No event loop runs until the datagram is queued,
+// so the component cannot take it before it is seen; then the loop runs
+// until the queue is empty again.
+bool readByTheComponent(const TZEPH350_d& z)
+{
+    const int fd = endpointOf(z.udpBoundPort());
+    if (fd < 0 || !readable(fd, zephtest::HangMs)) return false;
+    return waitFor([&] { return !readable(fd, 0); });
 }
 
 class UdpTransport : public ::testing::Test {
@@ -45,6 +95,43 @@ protected:
     }
     QHostAddress self() const { return QHostAddress::LocalHost; }
     void sendFrom(QUdpSocket& s, const QByteArray& data) { s.writeDatagram(data, self(), z.udpBoundPort()); }
+    // Datagrams from the component's endpoint, until `count` have come.
+    // Those from any other sender are not the component's: another run's
+    // component may still be sending to a port the kernel has handed out
+    // again.
+    QList<QByteArray> fromComponent(qsizetype count)
+    {
+        QList<QByteArray> got;
+        waitFor([&] {
+            while (peer.hasPendingDatagrams()) {
+                const QNetworkDatagram d = peer.receiveDatagram();
+                if (d.senderPort() == z.udpBoundPort()) got << d.data();
+            }
+            return got.size() >= count;
+        });
+        return got;
+    }
+    // What the component sent before the marker it is made to send now;
+    // with `anySender`, whatever reached the peer, for a test of what must
+    // not come from any endpoint the component has had.
+    QList<QByteArray> beforeMarker(bool anySender = false)
+    {
+        z.SendText(Marker);
+        QList<QByteArray> got;
+        bool marked = false;
+        EXPECT_TRUE(waitFor([&] {
+            while (!marked && peer.hasPendingDatagrams()) {
+                const QNetworkDatagram d = peer.receiveDatagram();
+                if (!anySender && d.senderPort() != z.udpBoundPort()) continue;
+                if (d.data() == Marker)
+                    marked = true;
+                else
+                    got << d.data();
+            }
+            return marked;
+        })) << "the marker never came";
+        return got;
+    }
 
     TZEPH350_d z;
     Recorder rec;
@@ -58,9 +145,10 @@ TEST_F(UdpTransport, TakesOnlyTheDevicesAddressAndPort)
     QUdpSocket stranger;
     ASSERT_TRUE(stranger.bind(QHostAddress::LocalHost, 0));
     sendFrom(stranger, "BRG1\r\n");  // right address, other port
+    ASSERT_TRUE(readByTheComponent(z));
+    EXPECT_EQ(rec.events.count("OnBRGTchange"), 0);
     sendFrom(peer, "BRG2\r\n");
     ASSERT_TRUE(waitFor([&] { return z.BRGT() == 2; }));
-    spin(50);
     EXPECT_EQ(rec.events.count("OnBRGTchange"), 1);
 }
 
@@ -68,7 +156,7 @@ TEST_F(UdpTransport, SenderAddressIsComparedAsText)
 {
     z.SetIpRemoteAddress("127.000.0.1");
     sendFrom(peer, "BRG7\r\n");
-    spin(100);
+    ASSERT_TRUE(readByTheComponent(z));
     EXPECT_EQ(z.BRGT(), 0u);
 }
 
@@ -81,7 +169,8 @@ TEST_F(UdpTransport, LongDatagramAndNul)
     ASSERT_TRUE(waitFor([&] { return z.CONTR() == 9; }));
     sendFrom(peer, QByteArray("HUE4\r\n\0BLK5\r\n", 14));
     ASSERT_TRUE(waitFor([&] { return z.HUE() == 4; }));
-    spin(50);
+    // A datagram is parsed whole at once: what lies past the cut or the NUL
+    // would have been parsed by now.
     EXPECT_EQ(z.COLOR(), 0u);
     EXPECT_EQ(z.BLKLV(), 0u);
 }
@@ -102,13 +191,19 @@ TEST(UdpBroadcast, CommandsGoOutAndNoReplyIsTaken)
     z.SetConType(CON_UDP);
     ASSERT_TRUE(z.udpActive());
     z.SendText("?");
-    ASSERT_TRUE(waitFor([&] { return peer.hasPendingDatagrams(); }));
-    const QNetworkDatagram got = peer.receiveDatagram();
+    QNetworkDatagram got;
+    ASSERT_TRUE(waitFor([&] {
+        while (peer.hasPendingDatagrams()) {
+            got = peer.receiveDatagram();
+            if (got.senderPort() == z.udpBoundPort()) return true;  // the component's, not a stray one
+        }
+        return false;
+    }));
     EXPECT_EQ(got.data(), "?");
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_TRUE(z.udpActive());
     peer.writeDatagram("BRG5\r\n", got.senderAddress(), quint16(got.senderPort()));
-    spin(100);
+    ASSERT_TRUE(readByTheComponent(z));
     EXPECT_EQ(z.BRGT(), 0u);
 }
 
@@ -124,7 +219,7 @@ TEST_F(UdpTransport, HandlerClosesAndReopensTheEndpointItsReplyCameThrough)
     });
     sendFrom(peer, "BRG1\r\n");
     ASSERT_TRUE(waitFor([&] { return changes == 1; }));
-    spin(20);
+    spin(20);  // whatever the handler left queued runs first
     ASSERT_TRUE(z.udpActive());  // open again, on a port of its own
     sendFrom(peer, "BRG2\r\n");
     ASSERT_TRUE(waitFor([&] { return changes == 2; }));
@@ -159,11 +254,8 @@ TEST_F(UdpTransport, TextLongerThanADatagramIsRefusedAndTheLinkStays)
     EXPECT_TRUE(z.SendText("128B"));
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_TRUE(z.udpActive());
-    QList<QByteArray> got;
-    waitFor([&] {
-        while (peer.hasPendingDatagrams()) got << peer.receiveDatagram().data();
-        return got.size() >= 2;
-    });
+    // The refused text would have gone first.
+    const QList<QByteArray> got = fromComponent(2);
     ASSERT_EQ(got.size(), 2);
     EXPECT_EQ(got[0], QByteArray(TZEPH350_d::UdpDatagramMax, '8'));
     EXPECT_EQ(got[1], "128B");
@@ -214,13 +306,15 @@ TEST_F(UdpTransport, RemotePortThatIsNoPortKeepsTheEndpointClosed)
     z.SetIpRemotePort(int32_t(good) + 65536);
     EXPECT_EQ(z.IpRemotePort(), int32_t(good) + 65536);
     EXPECT_FALSE(z.udpActive());
-    z.SetBRGT(1);
-    spin(30);
-    EXPECT_FALSE(peer.hasPendingDatagrams());
+    z.SendCode(zeph::Reg::DEV);  // a query goes out whatever the link's state
     z.SetIpRemotePort(-1);
     EXPECT_FALSE(z.udpActive());
+    z.SendCode(zeph::Reg::DEV);
     z.SetIpRemotePort(good);
     ASSERT_TRUE(z.udpActive());
+    // Nothing reached the peer before the marker sent now, from this
+    // endpoint or an earlier one.
+    EXPECT_EQ(beforeMarker(true), QList<QByteArray>{});
 }
 
 TEST(TcpTransport, RemotePortThatIsNoPortNeverConnects)
@@ -231,10 +325,17 @@ TEST(TcpTransport, RemotePortThatIsNoPortNeverConnects)
     z.SetIpRemoteAddress("127.0.0.1");
     z.SetIpRemotePort(int32_t(server.serverPort()) + 65536);
     z.SetConType(CON_TCP);
-    spin(100);
-    EXPECT_FALSE(server.hasPendingConnections());
     EXPECT_FALSE(z.tcpActive());
     EXPECT_FALSE(z.tcpConnecting());
+    // A connection the test makes now queues behind any the component made
+    // to the port cut to 16 bits: the first the server takes is the test's.
+    QTcpSocket probe;
+    probe.connectToHost(QHostAddress::LocalHost, server.serverPort());
+    ASSERT_TRUE(waitFor([&] {
+        return probe.state() == QAbstractSocket::ConnectedState && server.hasPendingConnections();
+    }));
+    const QTcpSocket* first = server.nextPendingConnection();
+    EXPECT_EQ(first->peerPort(), probe.localPort());
 }
 
 TEST_F(UdpTransport, OneDatagramPerCommand)
@@ -245,12 +346,7 @@ TEST_F(UdpTransport, OneDatagramPerCommand)
     z.SetOFMT(3);
     z.SetAUTOFRAME(4294967295u);  // the longest text a register write makes
     z.SendCode(zeph::Reg::DEV);
-    QList<QByteArray> got;
-    waitFor([&] {
-        while (peer.hasPendingDatagrams()) got << peer.receiveDatagram().data();
-        return got.size() >= 4;
-    });
-    EXPECT_EQ(got, (QList<QByteArray>{"128B", "3F", "4294967295af", "?"}));
+    EXPECT_EQ(beforeMarker(), (QList<QByteArray>{"128B", "3F", "4294967295af", "?"}));
 }
 
 TEST(TcpTransport, ConnectsSendsReceivesAndRefusesLongTexts)
@@ -258,6 +354,13 @@ TEST(TcpTransport, ConnectsSendsReceivesAndRefusesLongTexts)
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
     TZEPH350_d z;
+    // What the link machine itself writes on the stream: its first probe is
+    // due 5 s after the transport opened, before the texts below only on a
+    // machine that slow.
+    QByteArray linkSent;
+    z.setHandler(TZEPH350_d::Event::OnSentString, [&](TZEPH350_d* s, int) {
+        if (s->tcpActive()) linkSent += s->sentString.toLatin1();
+    });
     z.SetIpRemoteAddress("127.0.0.1");
     z.SetIpRemotePort(server.serverPort());
     z.SetConType(CON_TCP);
@@ -267,14 +370,13 @@ TEST(TcpTransport, ConnectsSendsReceivesAndRefusesLongTexts)
     QTcpSocket* peer = server.nextPendingConnection();
     EXPECT_FALSE(z.SendText(QByteArray(8193, 'A')));  // refused whole
     z.SendText("?");
+    z.SendText(Marker);
     QByteArray got;
-    waitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         got += peer->readAll();
-        return got.size() >= 1;
-    });
-    spin(50);
-    got += peer->readAll();
-    EXPECT_EQ(got, "?");
+        return got.contains(Marker);
+    }));
+    EXPECT_EQ(got.left(got.indexOf(Marker)), linkSent + "?");
     peer->write("BRG3\r\nCO");
     peer->write("N4\r\n");
     ASSERT_TRUE(waitFor([&] { return z.CONTR() == 4; }));
@@ -299,21 +401,32 @@ TEST(TcpTransport, BurstLongerThanTheBufferIsReadWhole)
     for (int i = 0; i < 3000; ++i) burst += "BRG" + QByteArray::number(i) + "\r\n";
     ASSERT_GT(burst.size(), 3 * TZEPH350_d::IoBufferSize);
     peer->write(burst);
-    ASSERT_TRUE(waitFor([&] { return seen.size() >= 3000; }, 5000));
-    spin(20);
+    peer->write("CON1\r\n");  // after the burst on the same stream
+    ASSERT_TRUE(waitFor([&] { return z.CONTR() == 1; }));
     ASSERT_EQ(seen.size(), 3000u);
     for (uint32_t i = 0; i < 3000; ++i) ASSERT_EQ(seen[i], i);
 }
 
 TEST(TcpTransport, RefusedConnectionRetriesAfterAPauseWithoutSpinning)
 {
-    // A port that refuses at once: listen, note it, close.
-    quint16 port = 0;
-    {
-        QTcpServer s;
-        ASSERT_TRUE(s.listen(QHostAddress::LocalHost, 0));
-        port = s.serverPort();
-    }
+    // A port that refuses at once: bound, not listening. It stays the
+    // test's own throughout; a port given back could be taken meanwhile by
+    // another test run, whose listener would then take these connections.
+    struct Socket {
+        int fd;
+        ~Socket()
+        {
+            if (fd >= 0) ::close(fd);
+        }
+    } refusing{::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+    ASSERT_GE(refusing.fd, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t atSize = sizeof at;
+    ASSERT_EQ(::bind(refusing.fd, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+    ASSERT_EQ(::getsockname(refusing.fd, reinterpret_cast<sockaddr*>(&at), &atSize), 0);
+    const quint16 port = ntohs(at.sin_port);
     TZEPH350_d z;
     z.SetIpRemoteAddress("127.0.0.1");
     z.SetIpRemotePort(port);
@@ -323,15 +436,17 @@ TEST(TcpTransport, RefusedConnectionRetriesAfterAPauseWithoutSpinning)
     const double used = cpuMs() - before;
     EXPECT_LT(used, 300.0);  // a retry loop without a pause burns the whole 1.5 s
     // The listener appears: the next retry connects.
+    ASSERT_EQ(::listen(refusing.fd, 8), 0);
     QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, port));
-    EXPECT_TRUE(waitFor([&] { return z.tcpActive(); }, 3000));
+    ASSERT_TRUE(server.setSocketDescriptor(refusing.fd));
+    refusing.fd = -1;  // the server's now
+    EXPECT_TRUE(waitFor([&] { return z.tcpActive(); }));
     // The peer going away is recovered too.
     QTcpSocket* peer = nullptr;
     ASSERT_TRUE(waitFor([&] { return (peer = server.nextPendingConnection()) != nullptr; }));
     peer->abort();
     EXPECT_TRUE(waitFor([&] { return !z.tcpActive(); }));
-    EXPECT_TRUE(waitFor([&] { return z.tcpActive(); }, 3000));
+    EXPECT_TRUE(waitFor([&] { return z.tcpActive(); }));
 }
 
 TEST(ConnectionSwitch, ClosesTheOldTransportFirst)
@@ -360,6 +475,11 @@ TEST(SerialTransport, PseudoTerminalCarriesBothWaysAndSamePortReopens)
     ASSERT_EQ(unlockpt(master), 0);
     const QString slave = QString::fromLocal8Bit(ptsname(master));
     TZEPH350_d z;
+    // What the component writes on the port (see the TCP test).
+    QByteArray sent;
+    z.setHandler(TZEPH350_d::Event::OnSentString, [&](TZEPH350_d* s, int) {
+        if (s->comPort()->Opened()) sent += s->sentString.toLatin1();
+    });
     z.SetConType(CON_RS232);
     z.SetPort(slave);  // a path is used as it is
     ASSERT_TRUE(z.comPort()->Opened());
@@ -367,15 +487,17 @@ TEST(SerialTransport, PseudoTerminalCarriesBothWaysAndSamePortReopens)
     EXPECT_TRUE(waitFor([&] { return z.BRGT() == 5; }));
     z.SetForceConn(true);
     z.LinkTimerTick();
+    const QByteArray linkSent = sent;  // the link's own probe, on a machine slow enough
     z.SetOFMT(3);
+    z.SendText(Marker);
     QByteArray got;
-    waitFor([&] {
+    EXPECT_TRUE(waitFor([&] {
         char b[64];
         const ssize_t n = ::read(master, b, sizeof b);
         if (n > 0) got.append(b, n);
-        return got.size() >= 2;
-    });
-    EXPECT_EQ(got, "3F");
+        return got.contains(Marker);
+    }));
+    EXPECT_EQ(got.left(got.indexOf(Marker)), linkSent + "3F");
     z.SetForceConn(false);
     z.setLinkState(5);
     z.SetPort(slave);  // the same name: closed and opened again

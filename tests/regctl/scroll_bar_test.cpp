@@ -1,9 +1,11 @@
 // The scroll bar under real mouse, key and wheel input: the classic codes,
 // one end scroll per operator action, nothing for moves made by code.
 #include "regctl/scroll_bar.h"
+#include "qt_wait.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLineEdit>
 #include <QStyle>
@@ -49,12 +51,24 @@ struct Probe : ScrollBarEx {
 
 using C = ScrollBarEx::Code;
 
+// Whether a timer of the bar, or of an object of its own, is running: a
+// held page click walks on such a timer until the thumb reaches the
+// pointer.
+bool Walking(QObject& bar)
+{
+    const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher->registeredTimers(&bar).isEmpty()) return true;
+    for (QObject* o : bar.findChildren<QObject*>())
+        if (!dispatcher->registeredTimers(o).isEmpty()) return true;
+    return false;
+}
+
 class ScrollBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         bar.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar, zephtest::HangMs));
     }
     Probe bar;
 };
@@ -108,6 +122,9 @@ TEST_F(ScrollBarTest, BarHiddenDuringADragEndsTheAction)
     bar.hide();  // no release will reach it
     EXPECT_FALSE(bar.isSliderDown());
     const auto codes = bar.codes();
+    // The test's pointer lets go, so that no button stays down for the
+    // tests that come after.
+    QTest::mouseRelease(&bar, Qt::LeftButton, {}, thumb + QPoint(20, 0));
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.back(), C::EndScroll);
     EXPECT_EQ(std::count(codes.begin(), codes.end(), int(C::EndScroll)), 1);
@@ -166,7 +183,7 @@ TEST(ScrollBarFocus, TabReachesTheBarAndArrowsScroll)
     bar->setParent(&form);
     bar->move(0, 30);
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, zephtest::HangMs));
     before->setFocus();
     QApplication::setActiveWindow(&form);
     QTest::keyClick(before, Qt::Key_Tab);
@@ -187,14 +204,10 @@ TEST_F(ScrollBarTest, HeldPageClickWalksToThePointerAndStops)
     const QPoint target(240, 8);  // about value 205, far right of the thumb
     ASSERT_EQ(bar.hitTestAt(target), QStyle::SC_ScrollBarAddPage);
     QTest::mousePress(&bar, Qt::LeftButton, {}, target);
-    // About 20 pages, then it rests: no new step for a good while.
-    size_t walked = 0;
-    for (int i = 0; i < 40; ++i) {
-        walked = bar.events.size();
-        QTest::qWait(400);  // longer than the pause before the walk starts
-        if (bar.events.size() == walked) break;
-    }
-    EXPECT_EQ(bar.events.size(), walked) << "the walk has stopped";
+    // About 20 pages, then it rests: its timer stops, and nothing steps
+    // the bar any more.
+    EXPECT_TRUE(Walking(bar));
+    ASSERT_TRUE(zephtest::waitFor([&] { return !Walking(bar); })) << "the walk never stopped";
     EXPECT_EQ(bar.hitTestAt(target), QStyle::SC_ScrollBarSlider) << "the thumb is under the pointer";
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, target);
 
