@@ -123,7 +123,7 @@ TEST_F(AudioPage, AutoFollowByTheKeyboard)
     w().PageControl1->setCurrentWidget(w().audioPage);
     w().show();
     QApplication::setActiveWindow(&w());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), zephtest::HangMs));
     // The control before it in the tab order, where Shift+Tab goes.
     follow->setFocus();
     QTest::keyClick(follow, Qt::Key_Backtab, Qt::ShiftModifier);

@@ -255,13 +255,13 @@ TEST_F(WindowTest, DebugHotKeyRaisesAnOpenConsole)
     w().show();
     QApplication::setActiveWindow(&w());
     w().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), zephtest::HangMs));
     ASSERT_NE(QApplication::activeWindow(), console);
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(w().connection, &enter);
     key->WndProc();
     EXPECT_TRUE(console->isVisible());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(console)) << "the open console stayed behind";
+    EXPECT_TRUE(QTest::qWaitForWindowActive(console, zephtest::HangMs)) << "the open console stayed behind";
 }
 
 TEST_F(WindowTest, UdpSendErrorIsShownWithTheErrorIcon)

@@ -107,7 +107,7 @@ TEST_F(ConsoleTest, CommandLineRefusesWhatCannotGoWhereItIsEntered)
     startConsole();
     c().show();
     QApplication::setActiveWindow(&c());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&c()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&c(), zephtest::HangMs));
     QTest::mouseClick(c().Memo_env->viewport(), Qt::LeftButton);
     ASSERT_EQ(QApplication::focusWidget(), c().Memo_env);
     for (const Entered& e : entries) {

@@ -32,7 +32,22 @@ protected:
         c().ScrollBar_duration->setValue(0);
         c().Envoyeruntexte1->trigger();
         ASSERT_TRUE(c().scriptSender().running());
-        ASSERT_TRUE(zephtest::waitFor([&] { return !c().scriptSender().running(); }, 5000));
+        ASSERT_TRUE(zephtest::waitFor([&] { return !c().scriptSender().running(); }));
+    }
+    // A text the device drops whole (a stray character, no command), sent
+    // on the link after everything else: once the device has it, it has
+    // read all that came before it on the link.
+    static inline const QByteArray Marker{"\x01"};
+    void sendMarker() { ASSERT_TRUE(z().SendText(Marker)); }
+    bool markerRead() const { return incoming.join().contains(Marker); }
+    // Whether the traffic view shows the line (the link's own probes may
+    // have their answers shown around it).
+    bool shows(const QString& line) const
+    {
+        const TrafficView& v = *windows->Form_debug->Memo_recu;
+        for (int i = 0; i < v.lineCount(); ++i)
+            if (v.line(i) == line) return true;
+        return false;
     }
 };
 
@@ -50,8 +65,7 @@ TEST_F(ConsoleEndToEnd, TypedCommandAndTextScriptOverUdp)
     QTest::keyClicks(c().Memo_env, QStringLiteral("128B"));
     QTest::keyClick(c().Memo_env, Qt::Key_Return);
     const QString echo = QStringLiteral("BRG128   0080h   0000.0000.1000.0000b");
-    ASSERT_TRUE(zephtest::waitFor([&] { return c().Memo_recu->lineCount() > 0; }));
-    EXPECT_EQ(c().Memo_recu->line(c().Memo_recu->lineCount() - 1), echo);
+    ASSERT_TRUE(zephtest::waitFor([&] { return shows(echo); }));
     EXPECT_EQ(sim.value(zeph::Reg::BRGT), 128u);
     EXPECT_EQ(incoming, QList<QByteArray>{"128B"});
 
@@ -60,11 +74,10 @@ TEST_F(ConsoleEndToEnd, TypedCommandAndTextScriptOverUdp)
     incoming.clear();
     c().Button_clearClick();
     runScript("0123456789\nB\n");
-    const QList<QByteArray> chars{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "\r", "\n", "B", "\r"};
-    ASSERT_TRUE(zephtest::waitFor([&] { return incoming.size() >= chars.size() && c().Memo_recu->lineCount() > 0; }));
-    zephtest::spin(30);
-    EXPECT_EQ(incoming, chars);
-    EXPECT_EQ(c().Memo_recu->line(c().Memo_recu->lineCount() - 1), echo);
+    sendMarker();
+    const QList<QByteArray> chars{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "\r", "\n", "B", "\r", Marker};
+    ASSERT_TRUE(zephtest::waitFor([&] { return markerRead() && shows(echo); }));
+    EXPECT_EQ(incoming, chars) << "the final LF held back, and nothing else sent";
     EXPECT_TRUE(c().windowTitle().endsWith(QStringLiteral("  script.txt")));
     z().SetConType(CON_NONE);
 }
@@ -80,9 +93,13 @@ TEST_F(ConsoleEndToEnd, ScriptLineTooLongForTcpIsRefusedWhole)
 
     const QByteArray tooLong(TZEPH350_d::IoBufferSize + 1, '7');
     runScript("128B\n" + tooLong + "\n5D\n");
-    ASSERT_TRUE(zephtest::waitFor([&] { return sim.commandCount(zeph::Reg::CONTR) == 1; }));
-    zephtest::spin(30);
-    EXPECT_EQ(incoming.join(), QByteArray("128B5D"));
+    sendMarker();
+    ASSERT_TRUE(zephtest::waitFor([&] { return markerRead(); }));
+    // One byte stream: the link's own probes may share a read with the
+    // console's lines.
+    QByteArray got = incoming.join();
+    got.replace("#\r\n", "").replace("?", "");
+    EXPECT_EQ(got, "128B5D" + Marker);
     EXPECT_EQ(sim.value(zeph::Reg::BRGT), 128u);
     EXPECT_EQ(sim.value(zeph::Reg::CONTR), 5u);
     z().SetConType(CON_NONE);

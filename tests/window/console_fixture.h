@@ -6,6 +6,7 @@
 
 #include "check_list_box.h"
 #include "form_debug.h"
+#include "qt_wait.h"
 #include "regctl/scroll_bar.h"
 #include "script_sender.h"
 #include "traffic_view.h"
@@ -77,7 +78,7 @@ protected:
         QList<QByteArray> out;
         QElapsedTimer t;
         t.start();
-        while (t.elapsed() < 3000) {
+        while (t.elapsed() < zephtest::HangMs) {
             if (!peer.hasPendingDatagrams() && !peer.waitForReadyRead(50)) continue;
             while (peer.hasPendingDatagrams()) {
                 QByteArray d(qsizetype(peer.pendingDatagramSize()), Qt::Uninitialized);

@@ -1,8 +1,11 @@
 // The panel against the simulated device over loopback UDP, from a LAN
 // customisation file: probe, connected display, LMODE 3 after the dump, and
 // the not-connected display once the device falls silent. The link timer is
-// ticked by hand so that the run takes well under a second.
+// ticked by hand so that the run takes well under a second; after each tick
+// the device and the panel exchange all they have to before the next one,
+// so the handshake moves on by its replies, never by how fast they come.
 
+#include "families.h"
 #include "gfx_radiogroup.h"
 #include "inputs_controller.h"
 #include "logos_controller.h"
@@ -15,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QProgressBar>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -33,15 +35,51 @@ quint16 freeUdpPort()
 
 class EndToEnd : public WindowTest {
 protected:
-    // Ticks the link and lets the replies in until `done` holds.
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        // Every datagram the device reads and every line it answers,
+        // counted as they pass; a test looks at the datagrams too.
+        sim.onTraffic = [this](const char*, bool in, const QByteArray& data) {
+            if (in)
+                ++datagramsRead;
+            else
+                linesAnswered += int(data.count("\r\n"));
+            if (onTraffic) onTraffic(in, data);
+        };
+    }
+    void TearDown() override
+    {
+        sim.onTraffic = nullptr;
+        onTraffic = nullptr;
+        WindowTest::TearDown();
+    }
+    // The windows, counting what the panel sends (a datagram each) and the
+    // reply lines it takes in.
+    void start()
+    {
+        WindowTest::start();
+        z().setHandler(TZEPH350_d::Event::OnSentString, [this](TZEPH350_d*, int) { ++datagramsSent; });
+        z().setHandler(TZEPH350_d::Event::OnRecString, [this](TZEPH350_d*, int) { ++linesTaken; });
+    }
+    // The device has read all the panel sent, and the panel has taken in
+    // every line the device answered. (The dump's request raises no
+    // OnSentString: ticks count it. A request the link's own timer made
+    // meanwhile only makes the device read more.)
+    bool exchanged() const { return datagramsRead >= datagramsSent + dumpsAsked && linesTaken == linesAnswered; }
+    // Ticks the link by hand until `done` holds, all exchanged after each
+    // tick; false when `ticks` steps of the handshake do not get there.
     template <class F>
     bool tickUntil(F done, int ticks = 12)
     {
         for (int i = 0; i < ticks && !done(); ++i) {
+            if (z().linkState() == 3) ++dumpsAsked;  // this tick asks for every register
             z().LinkTimerTick();
-            QElapsedTimer t;
-            t.start();
-            while (t.elapsed() < 60 && !done()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (!zephtest::waitFor([&] { return exchanged(); })) {
+                ADD_FAILURE() << "the device and the panel never caught up: read " << datagramsRead << " of "
+                              << datagramsSent + dumpsAsked << ", taken " << linesTaken << " of " << linesAnswered;
+                return false;
+            }
         }
         return done();
     }
@@ -59,6 +97,8 @@ protected:
         return local;
     }
     zeph::SimDevice sim;
+    std::function<void(bool in, const QByteArray& data)> onTraffic;
+    int datagramsSent = 0, dumpsAsked = 0, datagramsRead = 0, linesAnswered = 0, linesTaken = 0;
 };
 
 TEST_F(EndToEnd, LanFileFindsTheDeviceAndLosesItOnSilence)
@@ -78,11 +118,26 @@ TEST_F(EndToEnd, LanFileFindsTheDeviceAndLosesItOnSilence)
     EXPECT_GE(sim.commandCount(zeph::Reg::LMODE), 1);
     EXPECT_FALSE(w().BitBtn_initial_please->isVisibleTo(&w()));
 
+    // The label as the loss leaves it, seen after every family has had the
+    // event: the status timer blinks it from then on, whenever it ticks.
+    QString lostText;
+    std::optional<bool> lostBold;
+    ASSERT_TRUE(z().subscribe(TZEPH350_d::Event::OnDEVchange, int(Family::Console) + 1, "loss seen",
+                              [&](TZEPH350_d* d, int) {
+                                  if (d->DEV() != 0) return;
+                                  lostText = w().connection->text();
+                                  lostBold = w().connection->font().bold();
+                              }));
     sim.setSilent(true);
     ASSERT_TRUE(tickUntil([&] { return z().DEV() == 0; }));
+    z().unsubscribe(TZEPH350_d::Event::OnDEVchange, int(Family::Console) + 1);
+    EXPECT_EQ(lostText, QStringLiteral("Device NOT connected"));
+    EXPECT_EQ(lostBold, true);
     EXPECT_EQ(w().connection->text(), QStringLiteral("Device NOT connected"));
-    EXPECT_TRUE(w().connection->font().bold());
     EXPECT_TRUE(w().Timer1->isActive());
+    const bool bold = w().connection->font().bold();
+    link().Timer1Timer();
+    EXPECT_NE(w().connection->font().bold(), bold) << "the label blinks";
     z().SetConType(CON_NONE);
 }
 
@@ -114,16 +169,18 @@ TEST_F(EndToEnd, LogoStoreAgainstTheDevice)
     sim.setValue(zeph::Reg::LHSIZ, 180);
     sim.setValue(zeph::Reg::LVSIZ, 192);
     sim.setLogoStoreMs(300, 1000);
+    sim.holdClock();  // the store ends when the test says
     writeFile(QString::fromLatin1(StoreTimingFile), "777\r\n");
     startOnUdp();
     ASSERT_TRUE(tickUntil([&] { return z().Ready(); }));
-    ASSERT_TRUE(zephtest::waitFor([&] { return z().LMODE() == 3; }));
+    EXPECT_EQ(z().LMODE(), 3u);
     // The dump's LSTORE false measured nothing.
     EXPECT_EQ(readFile(QString::fromLatin1(StoreTimingFile)), QByteArray("777\r\n"));
 
     LogosController& logos = w().logos();
     logos.TabControl_logo->setCurrentIndex(2);
-    ASSERT_TRUE(zephtest::waitFor([&] { return z().LMODE() == 1; }));
+    ASSERT_TRUE(zephtest::waitFor([&] { return exchanged(); }));
+    ASSERT_EQ(z().LMODE(), 1u);
     logos.new_SpeedButton_store->click();
     QComboBox* list = logos.ComboBox_lstore;
     ASSERT_TRUE(list->isVisibleTo(w().logoFramePage));
@@ -132,12 +189,17 @@ TEST_F(EndToEnd, LogoStoreAgainstTheDevice)
     emit list->activated(2);
 
     Tstatus* status = windows->status.get();
-    ASSERT_TRUE(zephtest::waitFor([&] { return status->isVisible(); }));
-    ASSERT_TRUE(zephtest::waitFor([&] { return z().LPIXELSIZ() == 450 && z().LLINESIZ() == 360; }));
+    ASSERT_TRUE(zephtest::waitFor([&] { return exchanged(); }));
+    ASSERT_TRUE(z().LSTORE());
+    ASSERT_TRUE(status->isVisible());
+    ASSERT_EQ(z().LPIXELSIZ(), 450u);
+    ASSERT_EQ(z().LLINESIZ(), 360u);
     EXPECT_EQ(status->Gauge_store->maximum(), store_timing::calcul_temps(450, 360));
     link().Timer1Timer();
     link().Timer1Timer();
-    ASSERT_TRUE(zephtest::waitFor([&] { return !z().LSTORE(); }, 5000));
+    // The device takes its time for the picture's bytes, then reports the end.
+    sim.advance(sim.logoStoreMs(uint64_t(450) * 360 * 3));
+    ASSERT_TRUE(zephtest::waitFor([&] { return exchanged() && !z().LSTORE(); }));
 
     EXPECT_FALSE(status->isVisible());
     EXPECT_EQ(logos.new_SpeedButton_store->text(), QStringLiteral("STORE"));
@@ -170,7 +232,7 @@ TEST_F(EndToEnd, RecordedMessageReachesTheDeviceByteByByte)
     w().show();
     ASSERT_TRUE(tickUntil([&] { return z().Ready(); }));
     QList<QByteArray> incoming;
-    sim.onTraffic = [&](const char*, bool in, const QByteArray& data) {
+    onTraffic = [&](bool in, const QByteArray& data) {
         if (in) incoming << data;
     };
     sim.clearCommands();
@@ -191,9 +253,10 @@ TEST_F(EndToEnd, RecordedMessageReachesTheDeviceByteByByte)
             if (c.reg == zeph::Reg::MESSON && c.hasValue) arrived << c.value;
         return arrived.size() >= message.size() && z().MESSON() == message.back();
     };
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(zephtest::waitFor(done)) << arrived.size() << " bytes";
+    // Whatever the last echo made the panel send has reached the device too.
+    ASSERT_TRUE(zephtest::waitFor([&] { return exchanged(); }));
+    done();
     EXPECT_EQ(arrived, message);
     EXPECT_EQ(sim.value(zeph::Reg::MESSCTRL), 1u);
     int bytesIn = 0;
@@ -214,6 +277,7 @@ TEST_F(EndToEnd, RecordedMessageReachesTheDeviceByteByByte)
 TEST_F(EndToEnd, InputChoicesAndSwitchReachTheDevice)
 {
     ASSERT_TRUE(sim.startUdp(0));
+    sim.holdClock();  // the switch ends when the test says
     sim.setValue(zeph::Reg::IFAMM, 19);
     writeFile(QStringLiteral("zeph350.ini"),
               settingsFile({QStringLiteral("IP_ENABLE=1"), QStringLiteral("REMOTE_IP=127.0.0.1"),
@@ -227,15 +291,22 @@ TEST_F(EndToEnd, InputChoicesAndSwitchReachTheDevice)
     auto* type2 = w().findChild<QComboBox*>(QStringLiteral("ComboBox_signaltype2"));
     type2->setCurrentIndex(8);
     emit type2->activated(8);
-    EXPECT_TRUE(tickUntil([&] { return type2->currentIndex() == 8 && z().PCHAN() == 2; }, 3));
+    ASSERT_TRUE(zephtest::waitFor([&] { return exchanged(); }));
+    EXPECT_EQ(type2->currentIndex(), 8);
+    EXPECT_EQ(z().PCHAN(), 2u);
     EXPECT_EQ(sim.perInput(zeph::Reg::PRGBI, 2), 8u);
     EXPECT_EQ(sim.perInput(zeph::Reg::PRGBI, 1), 0u);
 
     sim.setValue(zeph::Reg::IFAMM, 4);
     w().label_input[2]->click();
-    ASSERT_TRUE(tickUntil([&] { return QGuiApplication::overrideCursor() != nullptr; }, 3));
+    ASSERT_TRUE(zephtest::waitFor([&] { return exchanged(); }));
+    ASSERT_TRUE(z().TAKE());
+    EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(w().label_input[2]->isChecked()) << "until the device reports the switch";
-    ASSERT_TRUE(tickUntil([&] { return z().ICHM() == 3 && !z().TAKE(); }, 20));
+    sim.advance(zeph::SimDevice::SwitchMs);
+    ASSERT_TRUE(zephtest::waitFor([&] { return exchanged(); }));
+    EXPECT_EQ(z().ICHM(), 3u);
+    EXPECT_FALSE(z().TAKE());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(w().label_input[2]->isChecked());
     EXPECT_FALSE(w().label_input[0]->isChecked());

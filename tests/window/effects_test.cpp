@@ -264,7 +264,7 @@ TEST_F(EffectsTest, ShadowOnOffFollowTheReportOnly)
     ASSERT_TRUE(off->isChecked());
     w().PageControl1->setCurrentWidget(w().effectsPage);
     QApplication::setActiveWindow(&w());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), zephtest::HangMs));
     QTest::mouseClick(on, Qt::LeftButton);
     EXPECT_EQ(sent, QStringList{"1tS"});
     EXPECT_FALSE(on->isChecked()) << "checked itself before the device answered";

@@ -28,7 +28,7 @@ protected:
         PageTest::SetUp();
         w().show();
         QApplication::setActiveWindow(&w());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), zephtest::HangMs));
     }
     // What the wheel would change: a list's or tab bar's item, a bar's
     // position.

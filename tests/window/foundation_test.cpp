@@ -657,7 +657,7 @@ TEST_F(WindowTest, CustomizeMenuByKeyboard)
     setPrompter(&asked);
     CustomizeMenu c(w());
     ASSERT_TRUE(c.columns);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), zephtest::HangMs));
     QWidget* focused = QApplication::focusWidget();
     ASSERT_TRUE(focused);
     c.press(Qt::Key_U, Qt::AltModifier);
@@ -712,7 +712,7 @@ TEST_F(WindowTest, CustomizeMenuBetweenItsNeighbours)
 {
     start();
     CustomizeMenu c(w());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), zephtest::HangMs));
     QMenu* controls = c.menuOf("Controls1");
     QMenu* about = c.menuOf("About1");
     c.press(Qt::Key_U, Qt::AltModifier);
@@ -748,7 +748,7 @@ TEST_F(WindowTest, CustomizeMenuMnemonics)
     action("Logo2")->setText(QStringLiteral("&Logo 2"));
     action("Logo3")->setText(QStringLiteral("&Logo 3"));
     CustomizeMenu c(w());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), zephtest::HangMs));
     c.press(Qt::Key_U, Qt::AltModifier);
     ASSERT_EQ(QApplication::activePopupWidget(), c.menu);
     c.press(Qt::Key_L);
@@ -772,7 +772,7 @@ TEST_F(WindowTest, CustomizeMenuByMouse)
     action("Logo5")->setEnabled(false);
     QTest::mouseMove(&w(), QPoint(w().width() - 1, w().height() - 1));  // away from where the menu comes
     c.menu->popup(w().mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(c.menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(c.menu, zephtest::HangMs));
     EXPECT_EQ(c.current(), QString());
     MenuColumnItem* logo4 = c.columns->item(action("Logo4"));
     QTest::mouseMove(logo4);
@@ -878,7 +878,7 @@ TEST_F(WindowTest, CustomizeMenuForAssistiveTools)
 
     // The current item is focused, and tools hear of each new one.
     FocusListener heard(c.menu);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), zephtest::HangMs));
     c.press(Qt::Key_U, Qt::AltModifier);
     ASSERT_EQ(QApplication::activePopupWidget(), c.menu);
     c.press(Qt::Key_Down);

@@ -142,7 +142,7 @@ TEST_F(LogoPage, LeavingThePageByAnyGestureWritesUseMode)
     QTabBar* tabs = pages->tabBar();
     w().show();
     QApplication::setActiveWindow(&w());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), zephtest::HangMs));
     QLineEdit* onPage = edit("new_Edit_lhpos");  // shown while capturing a logo
     const int logo = pages->indexOf(w().logoFramePage);
     const int audio = pages->indexOf(w().audioPage);

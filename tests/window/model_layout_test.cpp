@@ -507,7 +507,7 @@ TEST_F(ModelLayout, PageGesturesMoveBetweenTheShownPages)
     QTabBar* tabs = pages->tabBar();
     w().show();
     QApplication::setActiveWindow(&w());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), zephtest::HangMs));
     QList<int> passed;  // every page in view during a gesture
     QObject::connect(pages, &QTabWidget::currentChanged, pages, [&passed](int index) { passed << index; });
 

@@ -377,15 +377,26 @@ TEST_F(OutputPage, BurstOfReportsWritesNothing)
 namespace {
 
 // The page against the simulated device over loopback UDP, each echo some
-// milliseconds late.
+// milliseconds late on the device's clock. The test holds that clock: an
+// echo leaves only when the test moves the clock on, so what goes out
+// depends on the moves and the echoes, never on how fast the machine runs.
 class OutputPageDevice : public WindowTest {
 protected:
     void SetUp() override
     {
         WindowTest::SetUp();
+        sim.holdClock();
         sim.setReplyDelayMs(EchoDelayMs);
         ASSERT_TRUE(sim.startUdp(0));
         start();
+        bool asked = false;
+        QByteArray lastLineOut;  // the last line the device sent
+        sim.onTraffic = [&](const char*, bool incoming, const QByteArray& data) {
+            if (incoming)
+                asked = asked || data.contains('#');
+            else
+                lastLineOut = data.mid(data.lastIndexOf('\n', data.size() - 2) + 1);
+        };
         z().SetIpRemoteAddress(QStringLiteral("127.0.0.1"));
         z().SetIpRemotePort(sim.udpPort());
         z().SetIpLocalPort(0);
@@ -394,14 +405,21 @@ protected:
         z().LinkTimerTick();
         z().LinkTimerTick();
         ASSERT_TRUE(z().Connected());
-        // The link asks for every register once up: let that dump pass.
-        const QByteArray dump = sim.dump();
-        const QByteArray last = dump.mid(dump.lastIndexOf('\n', dump.size() - 2) + 1);
-        ASSERT_TRUE(waitFor([&] { return z().receivedString.toLatin1() + "\r\n" == last; }));
+        // The link asks for every register once up: let that dump pass (and
+        // whatever the link's own timer asked meanwhile).
+        ASSERT_TRUE(waitFor([&] { return asked; }));
+        sim.advance(EchoDelayMs);
+        ASSERT_TRUE(waitFor([&] { return z().receivedString.toLatin1() + "\r\n" == lastLineOut; }));
+        sim.onTraffic = nullptr;
     }
     void TearDown() override
     {
-        z().SetConType(CON_NONE);
+        sim.onTraffic = nullptr;
+        if (windows) {
+            z().setHandler(TZEPH350_d::Event::OnSentString, {});
+            z().setHandler(TZEPH350_d::Event::OnRecString, {});
+            z().SetConType(CON_NONE);
+        }
         WindowTest::TearDown();
     }
     static constexpr int EchoDelayMs = 20;
@@ -411,45 +429,81 @@ protected:
 }  // namespace
 
 // Dragging each pattern bar faster than the device echoes: at most one value
-// on its way, one value per echo, and the device ends at the final position.
+// on its way, one value per echo, and the device, the panel's mirror, the
+// bar and the edit all end at the final position.
 TEST_F(OutputPageDevice, PatternBarsArePacedByTheEcho)
 {
     w().output().PositionTaillemire1Click();
     const struct {
         const char* bar;
+        const char* edit;
         int reg;
         const char* echo;
-    } rows[] = {{"ScrollBar_MHPOS", Reg::MHPOS, "MHPO"},
-                {"ScrollBar_MHSIZ", Reg::MHSIZ, "MHSZ"},
-                {"ScrollBar_MVPOS", Reg::MVPOS, "MVPO"},
-                {"ScrollBar_MVSIZ", Reg::MVSIZ, "MVSZ"}};
+    } rows[] = {{"ScrollBar_MHPOS", "Edit_MHPOS", Reg::MHPOS, "MHPO"},
+                {"ScrollBar_MHSIZ", "Edit_MHSIZ", Reg::MHSIZ, "MHSZ"},
+                {"ScrollBar_MVPOS", "Edit_MVPOS", Reg::MVPOS, "MVPO"},
+                {"ScrollBar_MVSIZ", "Edit_MVSIZ", Reg::MVSIZ, "MVSZ"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.bar);
         auto* b = w().findChild<ScrollBarEx*>(QString::fromLatin1(r.bar));
+        auto* e = w().findChild<QLineEdit*>(QString::fromLatin1(r.edit));
         ASSERT_NE(b, nullptr);
-        int echoed = 0, maxInFlight = 0;
+        ASSERT_NE(e, nullptr);
+        const std::string_view code = zeph::Registers[size_t(r.reg)].command;
+        const QString command = QString::fromLatin1(code.data(), qsizetype(code.size()));
+        // What the panel writes, what the device echoes and the echoes the
+        // panel takes in, counted as they pass.
+        int written = 0, echoed = 0, taken = 0, maxInFlight = 0;
         sim.clearCommands();
         sim.onTraffic = [&](const char*, bool incoming, const QByteArray& data) {
             if (!incoming) echoed += int(data.count(r.echo));
             maxInFlight = std::max(maxInFlight, sim.commandCount(r.reg) - echoed);
         };
-        // The operator's drag: 25 steps, 3 ms apart.
+        z().setHandler(TZEPH350_d::Event::OnSentString, [&](TZEPH350_d* s, int) {
+            const QString& t = s->sentString;
+            if (!t.endsWith(command) || t.size() == command.size()) return;
+            for (const QChar ch : QStringView(t).chopped(command.size()))
+                if (!ch.isDigit()) return;
+            ++written;
+        });
+        z().setHandler(TZEPH350_d::Event::OnRecString, [&](TZEPH350_d* s, int) {
+            if (s->receivedRegister() == r.reg) ++taken;
+        });
+        // The device reads what the panel wrote; a delay later on its clock
+        // it echoes it, and the panel takes the echo in.
+        const auto echoRound = [&] {
+            EXPECT_TRUE(waitFor([&] { return sim.commandCount(r.reg) == written; })) << "the device never read it";
+            sim.advance(EchoDelayMs);
+            EXPECT_TRUE(waitFor([&] { return taken == echoed; })) << "the panel never took the echo in";
+        };
+
+        // The operator's drag: 25 steps in bursts of five, far faster than
+        // the echoes (none comes within a burst), an echo between bursts;
+        // the release right after the last burst, a paced value still on
+        // its way and the thumb moved on since.
         int pos = b->value();
         const int steps = 25;
         for (int i = 0; i < steps; ++i) {
             pos = std::max(0, pos - 1 - (i % 2));
             b->setSliderPosition(pos);
             emit b->scrolled(ScrollBarEx::ThumbTrack, pos);
-            zephtest::spin(3);
+            if (i % 5 == 4 && i + 1 < steps) echoRound();
         }
+        EXPECT_LE(maxInFlight, 1) << "one value on its way while the thumb moves";
         emit b->scrolled(ScrollBarEx::ThumbPosition, pos);
         emit b->scrolled(ScrollBarEx::EndScroll, pos);
-        EXPECT_TRUE(waitFor([&] { return sim.value(r.reg) == uint32_t(pos) && echoed == sim.commandCount(r.reg); }))
-            << "device holds " << sim.value(r.reg) << ", final " << pos;
+        echoRound();
         EXPECT_EQ(sim.value(r.reg), uint32_t(pos));
+        EXPECT_EQ(echoed, sim.commandCount(r.reg));
+        EXPECT_EQ(written, sim.commandCount(r.reg));
         EXPECT_LE(maxInFlight, 2) << "one paced value, and the final one";
         EXPECT_LT(sim.commandCount(r.reg), steps / 2) << "the echoes paced the drag";
-        EXPECT_TRUE(waitFor([&] { return b->value() == pos; })) << "the last echo leaves the thumb at the end";
+        // Every echo taken in, the last one the final position's.
+        EXPECT_EQ(z().value(r.reg), uint32_t(pos)) << "the panel's mirror holds the last echo";
+        EXPECT_EQ(b->value(), pos) << "the last echo leaves the thumb at the end";
+        EXPECT_EQ(e->text(), QString::number(pos)) << "the last echo is what the edit shows";
         sim.onTraffic = nullptr;
+        z().setHandler(TZEPH350_d::Event::OnSentString, {});
+        z().setHandler(TZEPH350_d::Event::OnRecString, {});
     }
 }

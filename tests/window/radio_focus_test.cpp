@@ -25,7 +25,7 @@ protected:
         pages->setCurrentWidget(w().inputPage);
         w().show();
         QApplication::setActiveWindow(&w());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), zephtest::HangMs));
     }
     TGfxRadioGroup* hiz(int input) { return in().GfxRadioButton_HiZ[size_t(input - 1)]; }
     // A key to whatever has the keyboard now.

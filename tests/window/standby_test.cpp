@@ -281,7 +281,7 @@ TEST_F(StandbyTest, MemoTabKeys)
 {
     openDialog();
     QApplication::setActiveWindow(dialog());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog(), zephtest::HangMs));
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers mods;
@@ -315,7 +315,7 @@ TEST_F(StandbyTest, KeyboardReachesTheButtons)
 {
     openDialog();
     QApplication::setActiveWindow(dialog());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog(), zephtest::HangMs));
     ASSERT_EQ(QApplication::focusWidget(), memo());
     for (Qt::Key key : {Qt::Key_A, Qt::Key_Tab}) QTest::keyClick(QApplication::focusWidget(), key);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);

@@ -23,7 +23,7 @@ void typeEscape(QWidget* window, QWidget* into = nullptr)
 {
     window->show();
     QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window, zephtest::HangMs));
     if (into) into->setFocus();
     QWidget* target = QApplication::focusWidget();
     QTest::keyClick(target && window->isAncestorOf(target) ? target : window, Qt::Key_Escape);

@@ -267,7 +267,7 @@ TEST(TrafficViewAccessibility, ToolsHearLinesComeAndGo)
 {
     ShownView s({QStringLiteral("BRG1"), QStringLiteral("CON22")});
     TextListener tool(&s.v, s.v.text());
-    const auto heard = [&] { return zephtest::waitFor([&] { return tool.mirror == s.v.text(); }, 2000); };
+    const auto heard = [&] { return zephtest::waitFor([&] { return tool.mirror == s.v.text(); }); };
 
     s.v.appendLine(QStringLiteral("COL3"));
     s.v.appendLine(QStringLiteral("DEV23"));
@@ -307,7 +307,7 @@ TEST(TrafficViewAccessibility, ToolsHearAFloodInAFewEvents)
     ShownView s({QStringLiteral("BRG1")});
     TextListener tool(&s.v, s.v.text());
     s.v.appendLine(QStringLiteral("CON22"));
-    ASSERT_TRUE(zephtest::waitFor([&] { return tool.inserted == 1; }, 2000));
+    ASSERT_TRUE(zephtest::waitFor([&] { return tool.inserted == 1; }));
     EXPECT_EQ(tool.mirror, QStringLiteral("BRG1\nCON22"));
 
     s.v.setLimit(1000);
@@ -317,10 +317,13 @@ TEST(TrafficViewAccessibility, ToolsHearAFloodInAFewEvents)
         for (int i = 0; i < 100; ++i) s.v.appendLine(QStringLiteral("BRG%1   012Ch").arg(chunk * 100 + i));
         QCoreApplication::processEvents();
     }
-    ASSERT_TRUE(zephtest::waitFor([&] { return tool.mirror == s.v.text(); }, 3000));
+    ASSERT_TRUE(zephtest::waitFor([&] { return tool.mirror == s.v.text(); }));
     // At most one removal and one insertion per period, and those of the
-    // first and the last pass.
-    const qint64 periods = t.elapsed() / TrafficView::NotifyMs + 2;
+    // first and the last pass. The period's timer is a coarse one, which
+    // may fire up to 5 % early: two tellings are that much less apart at
+    // the least.
+    const qint64 shortest = TrafficView::NotifyMs - TrafficView::NotifyMs / 20;
+    const qint64 periods = t.elapsed() / shortest + 2;
     EXPECT_LE(tool.inserted - 1 + tool.removed, 2 * periods) << t.elapsed() << " ms";
     EXPECT_EQ(tool.faults, QStringList{});
 }

@@ -18,6 +18,7 @@
 #include "gfx_globalhotkey.h"
 #include "widgets/gfx_wndproc.h"
 #include "look.h"
+#include "qt_wait.h"
 
 #include <gtest/gtest.h>
 
@@ -211,7 +212,7 @@ protected:
         w().PageControl1->setCurrentWidget(page);
         w().show();
         QApplication::setActiveWindow(&w());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w(), zephtest::HangMs));
         QTest::mouseClick(control, Qt::LeftButton, {}, at.value_or(control->rect().center()));
     }
     QAction* action(const char* name) { return w().findChild<QAction*>(QString::fromLatin1(name)); }
