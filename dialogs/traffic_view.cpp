@@ -40,6 +40,9 @@ TrafficView::TrafficView(QWidget* parent) : QAbstractScrollArea(parent)
     repaint_.setSingleShot(true);
     connect(&repaint_, &QTimer::timeout, viewport(), [this] { viewport()->update(); });
     notify_.setSingleShot(true);
+    // NotifyMs is the least time between two tellings: a coarse timer may
+    // come up to 5 % early.
+    notify_.setTimerType(Qt::PreciseTimer);
     connect(&notify_, &QTimer::timeout, this, [this] { notifyChanges(); });
 }
 

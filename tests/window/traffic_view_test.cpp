@@ -60,10 +60,13 @@ struct TextListener {
     int lastPosition = -1;  // of the last change
     QString lastText;
     QStringList faults;
+    QElapsedTimer clock;
+    QList<qint64> insertedAtNs;  // on `clock`, as each insertion is told
     ToolListener previous = nullptr;
 
     TextListener(QObject* v, QString text) : view(v), mirror(std::move(text))
     {
+        clock.start();
         current = this;
         previous = setToolListener(&handle);
     }
@@ -79,6 +82,7 @@ struct TextListener {
         if (e->type() == QAccessible::TextInserted) {
             const auto* i = static_cast<QAccessibleTextInsertEvent*>(e);
             ++l->inserted;
+            l->insertedAtNs << l->clock.nsecsElapsed();
             l->lastPosition = i->changePosition();
             l->lastText = i->textInserted();
             if (i->changePosition() < 0 || i->changePosition() > l->mirror.size())
@@ -313,17 +317,21 @@ TEST(TrafficViewAccessibility, ToolsHearAFloodInAFewEvents)
     s.v.setLimit(1000);
     QElapsedTimer t;
     t.start();
-    for (int chunk = 0; chunk < 100; ++chunk) {
+    // Long enough for several periods.
+    for (int chunk = 0; t.elapsed() < 6 * TrafficView::NotifyMs; ++chunk) {
         for (int i = 0; i < 100; ++i) s.v.appendLine(QStringLiteral("BRG%1   012Ch").arg(chunk * 100 + i));
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(zephtest::waitFor([&] { return tool.mirror == s.v.text(); }));
     // At most one removal and one insertion per period, and those of the
-    // first and the last pass. The period's timer is a coarse one, which
-    // may fire up to 5 % early: two tellings are that much less apart at
-    // the least.
-    const qint64 shortest = TrafficView::NotifyMs - TrafficView::NotifyMs / 20;
-    const qint64 periods = t.elapsed() / shortest + 2;
+    // first and the last pass.
+    const qint64 periods = t.elapsed() / TrafficView::NotifyMs + 2;
     EXPECT_LE(tool.inserted - 1 + tool.removed, 2 * periods) << t.elapsed() << " ms";
+    // Never two tellings less than a period apart, however the timer that
+    // spaces them is rounded (a millisecond for the moments they are seen).
+    ASSERT_GE(tool.insertedAtNs.size(), 3);
+    for (qsizetype i = 1; i < tool.insertedAtNs.size(); ++i)
+        EXPECT_GE(tool.insertedAtNs[i] - tool.insertedAtNs[i - 1], (TrafficView::NotifyMs - 1) * 1000000LL)
+            << "tellings " << i - 1 << " and " << i;
     EXPECT_EQ(tool.faults, QStringList{});
 }
