@@ -299,16 +299,15 @@ TEST(SimLinkTcp, PeerRestartIsRecoveredAfterThePause)
     Link l;
     ASSERT_NO_FATAL_FAILURE(l.open(Via::Tcp));
     ASSERT_NO_FATAL_FAILURE(l.connectNow());
-    const quint16 port = l.sim.tcpPort();
-
-    l.sim.stopTcp();
-    ASSERT_TRUE(l.sim.startTcp(port));
+    // The device restarts: the connection drops. Its listener keeps the
+    // port throughout (were it let go, another program could take it).
+    l.sim.dropTcpClient();
     QElapsedTimer t;
     t.start();
     ASSERT_TRUE(waitFor([&] { return !l.z.tcpActive(); }));
     EXPECT_EQ(l.z.linkState(), 0);
-    // The listener is back at once, yet the component waits its pause
-    // before trying again: no storm of connects.
+    // The device would take a connection at once, yet the component waits
+    // its pause before trying again: no storm of connects.
     ASSERT_TRUE(waitFor([&] { return l.z.tcpActive() && l.sim.tcpClientConnected(); }));
     EXPECT_GE(t.elapsed(), TZEPH350_d::TcpRetryMs - 100);
     EXPECT_EQ(l.sim.tcpConnections(), 2);

@@ -18,19 +18,34 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QProgressBar>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QRandomGenerator>
 #include <QUdpSocket>
 
 namespace {
 
-quint16 freeUdpPort()
+// A UDP port that is free now and that the system never hands out by
+// itself (it lies below the range a bind to port 0 picks from), so that no
+// other program takes it between this probe and the panel's bind. Another
+// test process probing at the same moment starts from a port of its own.
+quint16 quietUdpPort()
 {
-    QUdpSocket probe;
-    probe.bind(QHostAddress::LocalHost, 0);
-    return probe.localPort();
+    int ephemeral = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (range.open(QIODevice::ReadOnly)) ephemeral = QByteArray(range.readAll()).simplified().split(' ').value(0).toInt();
+    const int low = 10000, span = std::max(1, ephemeral - low);
+    const int start = int(QRandomGenerator::global()->bounded(span));
+    for (int i = 0; i < span; ++i) {
+        const quint16 port = quint16(low + (start + i) % span);
+        QUdpSocket probe;
+        if (probe.bind(QHostAddress::AnyIPv4, port)) return port;
+    }
+    ADD_FAILURE() << "no quiet UDP port below " << ephemeral;
+    return 0;
 }
 
 class EndToEnd : public WindowTest {
@@ -84,17 +99,16 @@ protected:
         return done();
     }
     // The device on a free UDP port, and the panel started from a LAN
-    // customisation file that points at it; gives the panel's local port.
-    quint16 startOnUdp()
+    // customisation file that points at it, with the panel on `local` (0:
+    // any free port).
+    void startOnUdp(quint16 local = 0)
     {
         EXPECT_TRUE(sim.startUdp(0));
-        const quint16 local = freeUdpPort();
         writeFile(QStringLiteral("zeph350.ini"),
                   settingsFile({QStringLiteral("IP_ENABLE=1"), QStringLiteral("REMOTE_IP=127.0.0.1"),
                                 QStringLiteral("REMOTE_PORT_ENTRY=%1").arg(sim.udpPort()),
                                 QStringLiteral("LOCAL_PORT_ENTRY=%1").arg(local)}));
         start();
-        return local;
     }
     zeph::SimDevice sim;
     std::function<void(bool in, const QByteArray& data)> onTraffic;
@@ -103,7 +117,8 @@ protected:
 
 TEST_F(EndToEnd, LanFileFindsTheDeviceAndLosesItOnSilence)
 {
-    const quint16 local = startOnUdp();
+    const quint16 local = quietUdpPort();
+    startOnUdp(local);
     ASSERT_EQ(z().ConType(), CON_UDP);
     ASSERT_EQ(z().udpBoundPort(), local);
     EXPECT_TRUE(tail().endsWith(QStringLiteral("  UDP")));
@@ -145,11 +160,10 @@ TEST_F(EndToEnd, AddressWithLeadingZerosStillReachesTheDevice)
 {
     ASSERT_TRUE(sim.startUdp(0));
     start();
-    const quint16 local = freeUdpPort();
     prompts.dialogScript = [&](QDialog* dlg) {
         auto* d = static_cast<TIPConfigDlg*>(dlg);
         d->RBUdp->click();
-        d->ELocalPort->setText(QString::number(local));
+        d->ELocalPort->setText(QStringLiteral("0"));  // any free port
         d->ERemotePort->setText(QString::number(sim.udpPort()));
         d->ERemoteAddr->setText(QStringLiteral("127.000.000.001"));
         d->BOk->click();
@@ -282,7 +296,7 @@ TEST_F(EndToEnd, InputChoicesAndSwitchReachTheDevice)
     writeFile(QStringLiteral("zeph350.ini"),
               settingsFile({QStringLiteral("IP_ENABLE=1"), QStringLiteral("REMOTE_IP=127.0.0.1"),
                             QStringLiteral("REMOTE_PORT_ENTRY=%1").arg(sim.udpPort()),
-                            QStringLiteral("LOCAL_PORT_ENTRY=%1").arg(freeUdpPort())}));
+                            QStringLiteral("LOCAL_PORT_ENTRY=0")}));
     start();
     ASSERT_TRUE(tickUntil([&] { return z().Ready(); }));
     auto* status = w().findChild<QLabel*>(QStringLiteral("Label_status_ifamm"));

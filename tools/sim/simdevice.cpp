@@ -555,13 +555,17 @@ bool SimDevice::startTcp(quint16 port, const QHostAddress& address)
 
 void SimDevice::stopTcp()
 {
-    if (client_) {
-        client_->disconnect(this);
-        client_->abort();
-        client_->deleteLater();
-        client_ = nullptr;
-    }
+    dropTcpClient();
     server_.reset();
+}
+
+void SimDevice::dropTcpClient()
+{
+    if (!client_) return;
+    client_->disconnect(this);
+    client_->abort();
+    client_->deleteLater();
+    client_ = nullptr;
 }
 
 quint16 SimDevice::tcpPort() const

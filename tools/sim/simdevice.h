@@ -126,6 +126,9 @@ public:
     // TCP server, one client at a time: a new client replaces the old one.
     bool startTcp(quint16 port, const QHostAddress& address = QHostAddress::LocalHost);
     void stopTcp();  // closes the listener and the client
+    // Closes the client only, as a device that restarts drops its
+    // connection; the listener keeps its port.
+    void dropTcpClient();
     quint16 tcpPort() const;
     bool tcpClientConnected() const { return client_ != nullptr; }
     int tcpConnections() const { return tcpConnections_; }  // clients accepted so far
