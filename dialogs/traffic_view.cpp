@@ -244,7 +244,6 @@ void TrafficView::notifyChanges()
         toldDropped_.clear();
         return;
     }
-    lastNotify_.start();
     const int64_t end = firstNumber_ + int64_t(lines_.size());
     // The lines told of that are still held, and those that came after.
     const int64_t keptFrom = std::max(toldFirst_, firstNumber_);
@@ -270,6 +269,10 @@ void TrafficView::notifyChanges()
     }
     toldFirst_ = firstNumber_;
     toldEnd_ = end;
+    // The period runs from the end of this telling: however long the tools
+    // took to hear it (or the text took to build), the next one comes a
+    // whole period after.
+    lastNotify_.start();
 }
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include <QThread>
+
+#include <utility>
 
 namespace {
 
@@ -62,6 +65,7 @@ struct TextListener {
     QStringList faults;
     QElapsedTimer clock;
     QList<qint64> insertedAtNs;  // on `clock`, as each insertion is told
+    int slowOnceMs = 0;          // the next removal keeps the tool this long
     ToolListener previous = nullptr;
 
     TextListener(QObject* v, QString text) : view(v), mirror(std::move(text))
@@ -90,6 +94,7 @@ struct TextListener {
             else
                 l->mirror.insert(i->changePosition(), i->textInserted());
         } else if (e->type() == QAccessible::TextRemoved) {
+            if (l->slowOnceMs > 0) QThread::msleep(unsigned(std::exchange(l->slowOnceMs, 0)));
             const auto* r = static_cast<QAccessibleTextRemoveEvent*>(e);
             ++l->removed;
             l->lastPosition = r->changePosition();
@@ -315,6 +320,10 @@ TEST(TrafficViewAccessibility, ToolsHearAFloodInAFewEvents)
     EXPECT_EQ(tool.mirror, QStringLiteral("BRG1\nCON22"));
 
     s.v.setLimit(1000);
+    // A tool slow to take in the first lines dropped: the text inserted
+    // after them is told that much later, and the next telling must still
+    // keep its distance.
+    tool.slowOnceMs = 30;
     QElapsedTimer t;
     t.start();
     // Long enough for several periods.
