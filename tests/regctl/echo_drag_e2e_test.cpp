@@ -6,7 +6,7 @@
 // The device's clock is held: an echo leaves only when the test moves that
 // clock on, so how many values go out depends on the moves and the echoes,
 // never on how fast the machine runs.
-#include "qt_wait.h"
+#include "held_device.h"
 #include "regctl/register_control.h"
 #include "simdevice.h"
 #include "zeph350_d.h"
@@ -45,41 +45,17 @@ TEST(EchoPacedDrag, AgainstTheSimulatedDeviceWithDelayedEchoes)
     sim.holdClock();
     sim.setReplyDelayMs(EchoDelayMs);
     ASSERT_TRUE(sim.startUdp(0));
+    TZEPH350_d z;
+    ASSERT_NO_FATAL_FAILURE(zephtest::connectAndTakeTheDump(sim, z));
     // The device's commands in, its echoes out, counted as they pass.
     int sentCount = 0, echoed = 0, maxInFlight = 0;
-    bool queried = false;
-    QByteArray lastLineOut;  // the last line the device sent
-    uint32_t lastEcho = 0;   // the value of its last MHPOS echo
     sim.onTraffic = [&](const char*, bool incoming, const QByteArray& data) {
-        if (incoming) {
+        if (incoming)
             sentCount += int(data.count("mH"));
-            queried = queried || data.contains('#');
-        } else {
+        else
             echoed += int(data.count("MHPO"));
-            if (const qsizetype at = data.lastIndexOf("MHPO"); at >= 0)
-                lastEcho = data.mid(at + 4, data.indexOf('\r', at) - at - 4).toUInt();
-            lastLineOut = data.mid(data.lastIndexOf('\n', data.size() - 2) + 1);
-        }
         maxInFlight = std::max(maxInFlight, sentCount - echoed);
     };
-
-    TZEPH350_d z;
-    z.SetIpRemoteAddress(QStringLiteral("127.0.0.1"));
-    z.SetIpRemotePort(sim.udpPort());
-    z.SetIpLocalPort(0);  // any free port
-    z.SetConType(CON_UDP);
-    ASSERT_TRUE(z.udpActive());
-    z.SetForceConn(true);
-    z.LinkTimerTick();
-    z.LinkTimerTick();
-    ASSERT_TRUE(z.Connected());
-    // The link asks for every register once it is up; let that dump pass
-    // (and whatever the link's own timer sent meanwhile) before the drag
-    // is counted.
-    ASSERT_TRUE(zephtest::waitFor([&] { return queried; }));
-    sim.advance(EchoDelayMs);
-    ASSERT_TRUE(zephtest::waitFor([&] { return z.receivedString.toLatin1() + "\r\n" == lastLineOut; }));
-    sentCount = echoed = maxInFlight = 0;
     sim.clearCommands();
 
     QWidget page;
@@ -103,10 +79,14 @@ TEST(EchoPacedDrag, AgainstTheSimulatedDeviceWithDelayedEchoes)
         },
         [&](QObject* s, QChar& k) { rc.KeyPress(s, k); });
     z.setHandler(TZEPH350_d::Event::OnMHPOSchange, [&](TZEPH350_d*, int) { rc.Change(); });
-    // What the panel has written, counted as it writes.
-    int written = 0;
+    // What the panel has written and the echoes it has taken in, counted
+    // as they pass.
+    int written = 0, taken = 0;
     z.setHandler(TZEPH350_d::Event::OnSentString, [&](TZEPH350_d*, int) {
         if (z.sentString.endsWith(QLatin1String("mH"))) ++written;
+    });
+    z.setHandler(TZEPH350_d::Event::OnRecString, [&](TZEPH350_d*, int) {
+        if (z.receivedRegister() == Reg::MHPOS) ++taken;
     });
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
@@ -116,7 +96,7 @@ TEST(EchoPacedDrag, AgainstTheSimulatedDeviceWithDelayedEchoes)
     const auto echoRound = [&] {
         EXPECT_TRUE(zephtest::waitFor([&] { return sentCount == written; })) << "the device never read it";
         sim.advance(EchoDelayMs);
-        EXPECT_TRUE(zephtest::waitFor([&] { return z.value(Reg::MHPOS) == lastEcho; }))
+        EXPECT_TRUE(zephtest::waitFor([&] { return taken == echoed; }))
             << "the panel never took the echo in";
     };
 

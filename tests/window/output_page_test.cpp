@@ -5,6 +5,7 @@
 #include "page_fixture.h"
 
 #include "about.h"
+#include "held_device.h"
 #include "inputs_controller.h"
 #include "model_layout.h"
 #include "output_controller.h"
@@ -389,28 +390,7 @@ protected:
         sim.setReplyDelayMs(EchoDelayMs);
         ASSERT_TRUE(sim.startUdp(0));
         start();
-        bool asked = false;
-        QByteArray lastLineOut;  // the last line the device sent
-        sim.onTraffic = [&](const char*, bool incoming, const QByteArray& data) {
-            if (incoming)
-                asked = asked || data.contains('#');
-            else
-                lastLineOut = data.mid(data.lastIndexOf('\n', data.size() - 2) + 1);
-        };
-        z().SetIpRemoteAddress(QStringLiteral("127.0.0.1"));
-        z().SetIpRemotePort(sim.udpPort());
-        z().SetIpLocalPort(0);
-        z().SetConType(CON_UDP);
-        z().SetForceConn(true);
-        z().LinkTimerTick();
-        z().LinkTimerTick();
-        ASSERT_TRUE(z().Connected());
-        // The link asks for every register once up: let that dump pass (and
-        // whatever the link's own timer asked meanwhile).
-        ASSERT_TRUE(waitFor([&] { return asked; }));
-        sim.advance(EchoDelayMs);
-        ASSERT_TRUE(waitFor([&] { return z().receivedString.toLatin1() + "\r\n" == lastLineOut; }));
-        sim.onTraffic = nullptr;
+        ASSERT_NO_FATAL_FAILURE(zephtest::connectAndTakeTheDump(sim, z()));
     }
     void TearDown() override
     {

@@ -162,7 +162,6 @@ public:
     // not depend on how fast the machine runs holds it instead, and then
     // only advance() moves it.
     void holdClock();
-    bool clockHeld() const { return clockHeld_; }
     // Held clock only: moves it on by `ms`, doing in order, each at its
     // own time, everything that falls due meanwhile (and what that starts
     // in turn, when it falls due within the step too).
