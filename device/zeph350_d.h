@@ -222,8 +222,9 @@ public:
     TComPort* comPort() const { return comPort_.get(); }
 
     // Interval of the pause before a refused or broken TCP connection is
-    // tried again.
+    // tried again, and the timer that runs it.
     static constexpr int TcpRetryMs = 1000;
+    const QTimer& tcpRetryTimer() const { return tcpRetryTimer_; }
     static constexpr int IoBufferSize = 8192;
     // The largest payload of one IPv4 datagram: 65,535 less the IP and UDP
     // headers.

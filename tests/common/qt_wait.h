@@ -2,6 +2,7 @@
 // Waiting on the event loop without spinning: tests and benchmarks that
 // talk to real sockets, ptys and timers.
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -32,6 +33,21 @@ bool waitFor(Pred done, int ms = HangMs, int step = 2)
         if (t.elapsed() >= ms) return false;
         spin(step);
     }
+}
+
+// When a timer of `object` comes next, read off the timers themselves: the
+// least remaining time of those registered for it, in whole milliseconds,
+// or -1 when it has none running. A check from above that a loaded machine
+// cannot upset: it says when the timer was set to come, not when it came.
+inline int nextTimerInMs(QObject& object)
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(object.thread());
+    int least = -1;
+    for (const QAbstractEventDispatcher::TimerInfo& t : dispatcher->registeredTimers(&object)) {
+        const int left = dispatcher->remainingTime(t.timerId);
+        if (left >= 0 && (least < 0 || left < least)) least = left;
+    }
+    return least;
 }
 
 }  // namespace zephtest

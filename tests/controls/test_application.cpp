@@ -276,8 +276,16 @@ TEST(Library, RealTimerPoolTicksOnTheEventLoop)
             loop.quit();
     });
     ASSERT_NE(ident, 0);
+    // The pool's tick is due within the item's 50 ms, by its timer, at the
+    // start and again after two firings.
+    auto* source = dynamic_cast<QObject*>(&GfxApplication->TimerPool()->TickSource());
+    ASSERT_NE(source, nullptr);
+    EXPECT_GE(zephtest::nextTimerInMs(*source), 0);
+    EXPECT_LE(zephtest::nextTimerInMs(*source), 50);
     QTimer::singleShot(zephtest::HangMs, &loop, &QEventLoop::quit);  // only against a hang
     loop.exec();
+    EXPECT_GE(zephtest::nextTimerInMs(*source), 0);
+    EXPECT_LE(zephtest::nextTimerInMs(*source), 50);
     GfxApplication->FreeTimer(ident);
     EXPECT_EQ(n, 2);
 }

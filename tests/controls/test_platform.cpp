@@ -154,19 +154,29 @@ TEST(Platform, QtTicksComeOnTheMainThreadAndExceptionsStayInside)
     GfxErrorReporter old =
         GfxSetErrorReporter([&](const QString&, const QString& m) { reported.push_back(m); });
     QEventLoop loop;
+    // When the next tick is due, seen at each: a period on, however late
+    // this one came.
+    std::vector<int> nextIn;
     ticks.SetHandler([&] {
         EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+        nextIn.push_back(zephtest::nextTimerInMs(ticks));
         if (++n == 1)
             throw Exception(QStringLiteral("first tick fails"));
         if (n == 3)
             loop.quit();
     });
     ASSERT_TRUE(ticks.Start(5));
+    EXPECT_LE(zephtest::nextTimerInMs(ticks), 5);
     QTimer::singleShot(zephtest::HangMs, &loop, &QEventLoop::quit);  // only against a hang
     loop.exec();
     ticks.Stop();
     GfxSetErrorReporter(old);
     EXPECT_EQ(n, 3);
+    ASSERT_EQ(nextIn.size(), 3u);
+    for (const int in : nextIn) {
+        EXPECT_GE(in, 0);
+        EXPECT_LE(in, 5);
+    }
     EXPECT_EQ(reported, std::vector<QString>{QStringLiteral("first tick fails")});
 }
 
@@ -180,12 +190,14 @@ TEST(Platform, QtTicksWakeOnceAtTheirStep)
     ASSERT_TRUE(ticks.Start(5));
     ticks.WakeAt(8);
     EXPECT_TRUE(ticks.IsActive());
-    QEventLoop loop;
-    QTimer::singleShot(200, &loop, &QEventLoop::quit);
-    loop.exec();
-    ASSERT_EQ(steps.size(), 1u);
+    // Due at step 8, 40 ms on the grid, and not later: by the timer itself.
+    EXPECT_LE(zephtest::nextTimerInMs(ticks), 8 * 5);
+    ASSERT_TRUE(zephtest::waitFor([&] { return !steps.empty(); }));
     EXPECT_GE(steps.front(), 8);
+    // Then it sleeps: no timer is left to bring another tick.
     EXPECT_FALSE(ticks.IsActive());
+    EXPECT_EQ(zephtest::nextTimerInMs(ticks), -1);
+    QEventLoop loop;
     ticks.WakeAt(ticks.Step() - 1);  // a step gone by: at once
     ticks.Sleep();
     EXPECT_FALSE(ticks.IsActive());

@@ -1,6 +1,7 @@
 // The link state machine, driven tick by tick; a UDP socket on loopback
 // stands in for the device where the test must see what goes out.
 #include "device_fixture.h"
+#include "link_watch.h"
 #include "qt_wait.h"
 
 #include <QDeadlineTimer>
@@ -9,6 +10,7 @@
 #include <QThread>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <vector>
 
 using namespace zeph;
@@ -58,26 +60,6 @@ struct Timer {
     bool active;
 };
 Timer timerOf(const TZEPH350_d& z) { return {z.linkTimer().interval(), z.linkTimer().isActive()}; }
-
-// The link machine after each expiry of its timer, as a test sees it once
-// the component has handled the expiry.
-struct Expiry {
-    qint64 atMs;  // on the test's clock
-    uint8_t state;
-    int interval;
-};
-struct Expiries {
-    std::vector<Expiry> seen;
-    QElapsedTimer clock;
-    // Connected after the component's own handler, so runs after it.
-    explicit Expiries(const TZEPH350_d& z)
-    {
-        clock.start();
-        QObject::connect(&z.linkTimer(), &QTimer::timeout, [this, &z] {
-            seen.push_back({clock.elapsed(), z.linkState(), z.linkTimer().interval()});
-        });
-    }
-};
 
 }  // namespace
 
@@ -165,34 +147,57 @@ TEST(LinkStateMachine, DataRestartsTimerOnlyInWaitingStates)
 // timer cannot come before that data, however long the pause takes on a
 // loaded machine. The second data comes from the timer's own expiry, right
 // after the component has handled it, so it always lands while the rest
-// is waited out.
+// is waited out. Each wait is checked from below on the clock, and from
+// above by when the timer itself is due: a period after the data.
 TEST(LinkStateMachine, DataMovesTheRunningTickOnTheRealTimer)
 {
     TZEPH350_d z;
-    QElapsedTimer sinceData;
-    uint8_t stateAtFirstExpiry = 0;
+    zephtest::LinkWatch watch(z);
+    // Each data, between the moments just before and just after the
+    // component took it in.
+    struct Data {
+        double before, after;
+    };
+    std::vector<Data> data;
+    const auto give = [&] {
+        const double before = watch.now();
+        z.receive("x");
+        data.push_back({before, watch.now()});
+    };
+    // Connected after the watch: its first expiry is seen before this data.
     QObject::connect(&z.linkTimer(), &QTimer::timeout, [&] {
-        if (sinceData.isValid()) return;
-        stateAtFirstExpiry = z.linkState();
-        sinceData.start();
-        z.receive("x");  // while the rest is waited out
+        if (data.size() == 1) give();  // while the rest is waited out
     });
     z.setLinkState(5);
+    const double keepAlive = watch.now();
     z.LinkTimerTick();  // the keep-alive query; 2 s to the loss
     ASSERT_EQ(z.linkState(), 6);
     QThread::msleep(1900);
-    z.receive("x");  // due 2 s from here: the timer comes at its old time and waits for the rest
-    ASSERT_TRUE(waitFor([&] { return sinceData.isValid(); }));
-    EXPECT_EQ(stateAtFirstExpiry, 6) << "lost at the old time";
-    EXPECT_EQ(z.linkInterval(), 2000);
+    give();  // due 2 s from here: the timer comes at its old time and waits for the rest
     ASSERT_TRUE(waitFor([&] { return z.linkState() != 6; }));
-    EXPECT_GE(sinceData.elapsed(), 1999);
-    // Lost (state 0, and 1 ms later probing), and the machine goes on at
-    // its own periods.
-    EXPECT_LE(z.linkState(), 1);
+    ASSERT_EQ(data.size(), 2u);
+    const std::vector<zephtest::LinkExpiry>& seen = watch.seen;
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0].state, 6) << "lost at the old time";
+    EXPECT_GE(seen[0].atMs - keepAlive, 1999);
+    EXPECT_LT(seen[0].interval, 2000) << "the first expiry waits out the rest";
+    EXPECT_EQ(seen[0].period, 2000);
+    // The expiry that ended the wait: no sooner than 2 s after the second
+    // data, and it left the machine lost (state 0, the 1 ms step to probing).
+    const auto tick = std::find_if(seen.begin(), seen.end(), [](const zephtest::LinkExpiry& e) { return e.state != 6; });
+    ASSERT_NE(tick, seen.end());
+    EXPECT_GE(tick->atMs - data[1].before, 1999);
+    EXPECT_EQ(tick->state, 0);
     ASSERT_TRUE(waitFor([&] { return z.linkState() == 1; }));
     EXPECT_EQ(z.linkInterval(), 2000);
     EXPECT_EQ(timerOf(z).interval, 2000);
+    // From above: every wait was due when the data and the periods say.
+    watch.checkDueTimes([&](double at) {
+        double last = -1e9;
+        for (const Data& d : data)
+            if (d.after <= at) last = d.after;
+        return last;
+    });
 }
 
 TEST(LinkStateMachine, StateSevenOrMoreBecomesZeroWithTimerUnchanged)
@@ -284,7 +289,7 @@ TEST(LinkStateMachine, ConTypeSwitchKeepsTimerAndResetsLink)
 TEST(LinkStateMachine, RealTimeForcedConnection)
 {
     TZEPH350_d z;
-    const Expiries expiries(z);
+    const zephtest::LinkWatch expiries(z);
     size_t connectedAt = 0;  // the expiry that connected, counted from 1
     z.setHandler(TZEPH350_d::Event::OnConnected, [&](TZEPH350_d* s, int) {
         if (s->Connected()) connectedAt = expiries.seen.size() + 1;
@@ -309,13 +314,13 @@ TEST(LinkStateMachine, RealTimeLossComesTwoSecondsAfterTheKeepAlive)
     peer.connect(z);
     z.receive("DEV24\r\n");  // a device type is held until the loss resets it
     ASSERT_EQ(z.DEV(), 24u);
-    const Expiries expiries(z);
-    qint64 keepAliveAt = -1;
+    const zephtest::LinkWatch expiries(z);
+    double keepAliveAt = -1;
     int sends = 0, sendsAtLoss = 0;
     size_t lostAt = 0;  // the expiry that reset the device type, counted from 1
     z.setHandler(TZEPH350_d::Event::OnSentString, [&](TZEPH350_d*, int) {
         // Timed where the component sends it, before it arms its wait.
-        if (sends++ == 0) keepAliveAt = expiries.clock.elapsed();
+        if (sends++ == 0) keepAliveAt = expiries.now();
     });
     z.setHandler(TZEPH350_d::Event::OnDEVchange, [&](TZEPH350_d* s, int) {
         if (s->DEV() == 0 && lostAt == 0) {

@@ -23,6 +23,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <vector>
+
 using zephtest::spin;
 using zephtest::waitFor;
 
@@ -428,6 +430,10 @@ TEST(TcpTransport, RefusedConnectionRetriesAfterAPauseWithoutSpinning)
     ASSERT_EQ(::getsockname(refusing.fd, reinterpret_cast<sockaddr*>(&at), &atSize), 0);
     const quint16 port = ntohs(at.sin_port);
     TZEPH350_d z;
+    // Each end of the pause: the pause it was (the retry timer's interval),
+    // and whether the connection was up by the next look.
+    std::vector<int> pauses;
+    QObject::connect(&z.tcpRetryTimer(), &QTimer::timeout, [&] { pauses.push_back(z.tcpRetryTimer().interval()); });
     z.SetIpRemoteAddress("127.0.0.1");
     z.SetIpRemotePort(port);
     const double before = cpuMs();
@@ -435,18 +441,27 @@ TEST(TcpTransport, RefusedConnectionRetriesAfterAPauseWithoutSpinning)
     spin(1500);
     const double used = cpuMs() - before;
     EXPECT_LT(used, 300.0);  // a retry loop without a pause burns the whole 1.5 s
-    // The listener appears: the next retry connects.
+    EXPECT_GE(pauses.size(), 1u) << "tried again after a pause";
+    // The listener appears: the next retry connects. One may be on its way
+    // already and refused, so it is the first or the second after now.
     ASSERT_EQ(::listen(refusing.fd, 8), 0);
     QTcpServer server;
     ASSERT_TRUE(server.setSocketDescriptor(refusing.fd));
     refusing.fd = -1;  // the server's now
+    const size_t pausesBeforeListening = pauses.size();
     EXPECT_TRUE(waitFor([&] { return z.tcpActive(); }));
-    // The peer going away is recovered too.
+    EXPECT_LE(pauses.size() - pausesBeforeListening, 2u);
+    // The peer going away is recovered too, on the first retry.
     QTcpSocket* peer = nullptr;
     ASSERT_TRUE(waitFor([&] { return (peer = server.nextPendingConnection()) != nullptr; }));
     peer->abort();
     EXPECT_TRUE(waitFor([&] { return !z.tcpActive(); }));
+    const size_t pausesBeforeLoss = pauses.size();
     EXPECT_TRUE(waitFor([&] { return z.tcpActive(); }));
+    EXPECT_EQ(pauses.size() - pausesBeforeLoss, 1u);
+    // Each pause was the retry pause, and no longer: the timer's own
+    // interval at its expiry, however late a loaded machine let it come.
+    for (size_t i = 0; i < pauses.size(); ++i) EXPECT_EQ(pauses[i], TZEPH350_d::TcpRetryMs) << "pause " << i;
 }
 
 TEST(ConnectionSwitch, ClosesTheOldTransportFirst)

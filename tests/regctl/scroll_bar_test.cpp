@@ -205,9 +205,20 @@ TEST_F(ScrollBarTest, HeldPageClickWalksToThePointerAndStops)
     ASSERT_EQ(bar.hitTestAt(target), QStyle::SC_ScrollBarAddPage);
     QTest::mousePress(&bar, Qt::LeftButton, {}, target);
     // About 20 pages, then it rests: its timer stops, and nothing steps
-    // the bar any more.
+    // the bar any more. The pace is checked from above by the timer: the
+    // first page at once, a pause of 250 ms, then 50 ms to each next page,
+    // however late a loaded machine lets the steps come. (The walk runs on
+    // a coarse timer, which the system may set up to 5 % later.)
+    const auto coarse = [](int ms) { return ms + (ms * 5 + 99) / 100; };
     EXPECT_TRUE(Walking(bar));
-    ASSERT_TRUE(zephtest::waitFor([&] { return !Walking(bar); })) << "the walk never stopped";
+    EXPECT_EQ(bar.events.size(), 1u);
+    EXPECT_LE(zephtest::nextTimerInMs(bar), coarse(250));
+    int longestStep = 0;  // once the pause is over
+    ASSERT_TRUE(zephtest::waitFor([&] {
+        if (bar.events.size() >= 2) longestStep = std::max(longestStep, zephtest::nextTimerInMs(bar));
+        return !Walking(bar);
+    })) << "the walk never stopped";
+    EXPECT_LE(longestStep, coarse(50));
     EXPECT_EQ(bar.hitTestAt(target), QStyle::SC_ScrollBarSlider) << "the thumb is under the pointer";
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, target);
 

@@ -127,6 +127,15 @@ private:
     std::thread thread_;  // last: it starts once the rest is in place
 };
 
+// What "returns promptly" means for a Write of far more than the line takes
+// at once, and for a Close while data keeps arriving (from the event loop,
+// from inside the receive callback, which first waits for the next data,
+// or by destroying the port). Both are bounded from above because
+// returning promptly is the behaviour; each bound is over twenty times the
+// longest seen beside busy cores (tools/stress -b 4).
+constexpr auto PromptWrite = 200ms;
+constexpr auto PromptClose = 1000ms;
+
 // Lets bytes written to the master reach the slave's queue while the main
 // thread serves no hand-over, so that they are read as one group.
 void Settle() { std::this_thread::sleep_for(30ms); }
@@ -476,10 +485,15 @@ TEST_F(PtyTest, WriteSendsTheTextUnchanged)
         while (!d.stopping())
             ReadMaster(1 << 20, 10);
     });
+    const auto start = std::chrono::steady_clock::now();
     port.Write(big.left(100000));
     port.Write(big.mid(100000));
+    const auto took = std::chrono::steady_clock::now() - start;
     dog.stop();
     EXPECT_FALSE(dog.fired()) << "Write waited for the other end to read";
+    // Returning at once is the point: both Writes together take well under
+    // 10 ms even beside busy cores, a twentieth of this bound.
+    EXPECT_LT(took, PromptWrite) << std::chrono::duration<double, std::milli>(took).count() << " ms";
     const QByteArray got = ReadMaster(big.size(), 20000);
     EXPECT_EQ(got.size(), big.size());
     EXPECT_TRUE(got == big);
@@ -637,6 +651,7 @@ TEST_F(PtyTest, CloseWhileDataKeepsArrivingReturnsPromptly)
         ASSERT_EQ(reader.size(), 1u);
 
         Watchdog dog(20s, [&](const Watchdog&) { stopWriter = true; });
+        const auto start = std::chrono::steady_clock::now();
         if (how == FromLoop) {
             port->Close();
         } else if (how == FromCallback) {
@@ -645,8 +660,10 @@ TEST_F(PtyTest, CloseWhileDataKeepsArrivingReturnsPromptly)
         } else {
             port.reset();
         }
+        const auto took = std::chrono::steady_clock::now() - start;
         dog.stop();
         EXPECT_FALSE(dog.fired()) << "the close waited for the data to stop";
+        EXPECT_LT(took, PromptClose) << std::chrono::duration<double, std::milli>(took).count() << " ms";
         if (port) {
             EXPECT_FALSE(port->Opened());
         }

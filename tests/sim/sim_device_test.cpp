@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QUdpSocket>
 
 #include <set>
@@ -500,4 +501,57 @@ TEST(SimPorts, EphemeralPortsDoNotCollide)
     SimDevice c;
     EXPECT_FALSE(c.startUdp(a.udpPort()));
     EXPECT_EQ(c.udpPort(), 0);
+}
+
+// What ends by itself, once each on the device's own (wall) clock, as
+// `zephsim` runs it for the panel and the benchmarks: each ends no sooner
+// than its time after the device read the command, and not much later.
+// Timed by the device's own traffic: from its reading the command to its
+// sending the line that ends it.
+TEST(SimRealClock, WhatEndsByItselfEndsOnTime)
+{
+    // Far beyond how late a timer comes beside busy cores, and below any
+    // of the times: a time that does not run at all, or runs twice, fails.
+    constexpr qint64 LateMs = 200;
+    const struct {
+        const char* what;
+        void (*setUp)(SimDevice&);
+        QByteArray prepare;  // sent first, its replies let pass
+        QByteArray command;
+        QByteArray end;  // the line that ends it
+        int ms;
+    } cases[] = {
+        {"a delayed reply", [](SimDevice& s) { s.setReplyDelayMs(250); }, {}, "1B", "BRG1\r\n", 250},
+        {"an image store", [](SimDevice& s) { s.setStoreMs(300); }, {}, "1M", "STO0\r\n", 300},
+        // 250 x 240 x 3 bytes at 600 ms a MiB: 102 ms beyond the 250.
+        {"a logo store", [](SimDevice& s) { s.setLogoStoreMs(250, 600); }, "1LM100LH128LV3LC", "1LS", "LSTO0\r\n",
+         250 + 102},
+        {"a switch", [](SimDevice&) {}, {}, "3c", "TAKE0\r\n", SimDevice::SwitchMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimDevice sim;
+        ASSERT_TRUE(sim.startUdp(0));
+        QUdpSocket peer;
+        ASSERT_TRUE(peer.bind(QHostAddress::LocalHost, 0));
+        c.setUp(sim);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 readAt = -1, endAt = -1;
+        bool prepared = c.prepare.isEmpty();
+        sim.onTraffic = [&](const char*, bool incoming, const QByteArray& d) {
+            if (incoming && d == c.command) readAt = clock.nsecsElapsed();
+            if (incoming && d == c.prepare) prepared = true;
+            if (!incoming && readAt >= 0 && d.contains(c.end) && endAt < 0) endAt = clock.nsecsElapsed();
+        };
+        if (!c.prepare.isEmpty()) {
+            peer.writeDatagram(c.prepare, QHostAddress::LocalHost, sim.udpPort());
+            ASSERT_TRUE(zephtest::waitFor([&] { return prepared; }));
+        }
+        peer.writeDatagram(c.command, QHostAddress::LocalHost, sim.udpPort());
+        ASSERT_TRUE(zephtest::waitFor([&] { return endAt >= 0; })) << "it never ended";
+        const double tookMs = double(endAt - readAt) / 1e6;
+        EXPECT_GE(tookMs, c.ms - 1) << "ended before its time";
+        EXPECT_LE(tookMs, c.ms + LateMs) << "ended long after its time";
+    }
 }

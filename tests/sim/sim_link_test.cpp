@@ -11,9 +11,13 @@
 //
 // Every wait ends on an event; its deadline only ends a wait that would
 // otherwise hang, far beyond the link's own intervals. Times are checked
-// from below only (a loaded machine makes them longer, never shorter),
-// measured where the thing happens: the component's own writes are timed
-// as it makes them, not as the device reads them.
+// from below on the clock (a loaded machine makes them longer, never
+// shorter), measured where the thing happens: the component's own writes
+// are timed as it makes them, not as the device reads them. From above they
+// are checked by the timers themselves: each expiry of the link timer is
+// due when the link's periods and the data it was given say, and counted
+// expiries show which wait an event ended.
+#include "link_watch.h"
 #include "qt_wait.h"
 #include "simdevice.h"
 #include "zeph350_d.h"
@@ -59,7 +63,13 @@ public:
                      Ev::OnDPHASEchange})
             z.setHandler(e, [this, e](TZEPH350_d*, int) {
                 ++events[e];
-                if (!at.count(e)) at[e] = clock.elapsed();
+                if (!at.count(e)) {
+                    at[e] = clock.elapsed();
+                    // Raised inside the expiry that is seen next, or between
+                    // two expiries.
+                    expiriesAt[e] = watch.seen.size();
+                    intervalAt[e] = z.linkTimer().interval();
+                }
                 if (e == Ev::OnConnected) connectedLog += z.Connected() ? '1' : '0';
                 // The keep-alive goes out right after Ready: its baseline is
                 // taken here, not when a test gets round to looking.
@@ -68,6 +78,11 @@ public:
         z.setHandler(Ev::OnSentString, [this](TZEPH350_d*, int) {
             if (z.sentString == QLatin1String("?")) probeSentAt.push_back(clock.elapsed());
         });
+        // Every reply line, once the component has it in hand (and has
+        // moved its timer for it).
+        z.setHandler(Ev::OnRecString, [this](TZEPH350_d*, int) { dataAt.push_back(watch.now()); });
+        QObject::connect(&z.tcpRetryTimer(), &QTimer::timeout,
+                         [this] { retryPauses.push_back(z.tcpRetryTimer().interval()); });
         sim.onTraffic = [this](const char* transport, bool incoming, const QByteArray& data) {
             if (!incoming) return;
             received[transport] += data;
@@ -104,7 +119,10 @@ public:
             ASSERT_TRUE(z.comPort()->Opened());
             break;
         }
+        // The first tick, 3 s after the transport opened.
         ASSERT_TRUE(z.linkTimer().isActive());
+        ASSERT_EQ(z.linkTimer().interval(), 3000);
+        ASSERT_LE(z.linkTimer().remainingTime(), 3000);
         ASSERT_EQ(z.linkState(), 0);
     }
 
@@ -117,8 +135,25 @@ public:
         ASSERT_TRUE(waitFor([&] { return z.Connected(); }));
     }
 
+    // Every expiry of the link timer so far, checked from above against
+    // the reply lines that came before it.
+    void checkDueTimes() const
+    {
+        watch.checkDueTimes([this](double at) {
+            double last = -1e9;
+            for (double d : dataAt)
+                if (d <= at) last = d;
+            return last;
+        });
+    }
+
     SimDevice sim;
     TZEPH350_d z;
+    zephtest::LinkWatch watch{z};
+    std::vector<double> dataAt;  // on the watch's clock
+    std::vector<int> retryPauses;  // the TCP retry timer's interval at each expiry
+    std::map<Ev, size_t> expiriesAt;  // expiries seen before the first of each event
+    std::map<Ev, int> intervalAt;  // the link timer's interval then
     std::map<Ev, int> events;
     std::string connectedLog;  // Connected after each OnConnected
     std::map<std::string, QByteArray> received;
@@ -154,6 +189,13 @@ TEST_P(SimLink, FirstTickThenProbeConnects)
     EXPECT_EQ(l.probes[name(GetParam())], 1);
     EXPECT_EQ(l.z.DEV(), 24u);
     EXPECT_EQ(l.connectedLog, "1");
+    // And no later: the first tick started probing, the second probed, the
+    // answer set the 1 ms step, and the third connected.
+    EXPECT_EQ(l.intervalAt[Ev::OnDEVchange], 1);
+    EXPECT_EQ(l.watch.ticks(0, l.expiriesAt[Ev::OnConnected]), (std::vector<int>{1, 1}));
+    ASSERT_LT(l.expiriesAt[Ev::OnConnected], l.watch.seen.size());
+    EXPECT_EQ(l.watch.seen[l.expiriesAt[Ev::OnConnected]].state, 3);
+    l.checkDueTimes();
 }
 
 TEST_P(SimLink, QueryReadyAndKeepAlive)
@@ -200,6 +242,15 @@ TEST_P(SimLink, QueryReadyAndKeepAlive)
     EXPECT_TRUE(l.z.Ready());
     EXPECT_EQ(l.connectedLog, "1");
     EXPECT_EQ(l.sim.commandCount(Reg::queryall), 1);
+
+    // From above, by the timer: the tick that connected, then the one that
+    // asked for the dump; between that and the one that made the machine
+    // Ready, only waits for the rest of the period the dump's lines moved.
+    const size_t ready = l.expiriesAt[Ev::OnReady];
+    ASSERT_LT(ready, l.watch.seen.size());
+    EXPECT_EQ(l.watch.ticks(0, ready), (std::vector<int>{3, 4}));
+    EXPECT_EQ(l.watch.seen[ready].state, 5);
+    l.checkDueTimes();
 }
 
 TEST_P(SimLink, SilenceLosesTheLinkAndProbingFindsItAgain)
@@ -216,8 +267,11 @@ TEST_P(SimLink, SilenceLosesTheLinkAndProbingFindsItAgain)
     QElapsedTimer t;
     t.start();
     // One "?" goes unanswered; 2 s later the link is lost.
+    const size_t fromReady = l.watch.seen.size();
     ASSERT_TRUE(waitFor([&] { return !l.z.Connected(); }));
     EXPECT_GE(t.elapsed(), 1750);
+    // No later: the keep-alive, its 2 s, then the 1 ms step of the loss.
+    EXPECT_EQ(l.watch.ticks(fromReady), (std::vector<int>{6, 0, 1}));
     EXPECT_FALSE(l.z.Ready());
     EXPECT_EQ(l.z.DEV(), 0u);
     EXPECT_EQ(l.connectedLog, "10");
@@ -227,10 +281,14 @@ TEST_P(SimLink, SilenceLosesTheLinkAndProbingFindsItAgain)
     l.sim.setSilent(false);
     const int before = l.probes[name(GetParam())];
     t.restart();
+    const size_t fromLoss = l.watch.seen.size();
     ASSERT_TRUE(waitFor([&] { return l.z.Connected(); }));
     EXPECT_GE(t.elapsed(), 1750);
     EXPECT_EQ(l.probes[name(GetParam())], before + 1);
     EXPECT_EQ(l.connectedLog, "101");
+    // No later: the next probe's tick, then the 1 ms step its answer set.
+    EXPECT_EQ(l.watch.ticks(fromLoss), (std::vector<int>{1, 3}));
+    l.checkDueTimes();
 }
 
 struct EchoCase {
@@ -311,6 +369,9 @@ TEST(SimLinkTcp, PeerRestartIsRecoveredAfterThePause)
     ASSERT_TRUE(waitFor([&] { return l.z.tcpActive() && l.sim.tcpClientConnected(); }));
     EXPECT_GE(t.elapsed(), TZEPH350_d::TcpRetryMs - 100);
     EXPECT_EQ(l.sim.tcpConnections(), 2);
+    // And no longer: one pause, of the retry interval, by the timer's own
+    // interval at its expiry.
+    EXPECT_EQ(l.retryPauses, std::vector<int>{TZEPH350_d::TcpRetryMs});
 
     // The link comes back through the ordinary reset and probe.
     ASSERT_NO_FATAL_FAILURE(l.connectNow());
