@@ -271,8 +271,11 @@ void TrafficView::notifyChanges()
     toldEnd_ = end;
     // The period runs from the end of this telling: however long the tools
     // took to hear it (or the text took to build), the next one comes a
-    // whole period after.
+    // whole period after. That holds too for a line a tool added while it
+    // heard: it armed the timer against the period before this telling,
+    // which had run out.
     lastNotify_.start();
+    if (notify_.isActive()) notify_.start(NotifyMs);
 }
 
 // ---------------------------------------------------------------------------

@@ -22,9 +22,9 @@
 // backup. A kill during a save that keeps a rejected file
 // (Replaced::Kept), after its backup is made and before the new file
 // takes its place, leaves that backup, and the next save adds one more.
-// Where the unnamed file cannot be named (no /proc), a kill during the
-// backup copy leaves a temporary file that holds the old content, whole
-// or in part, not the new.
+// Where the file system has no unnamed files, or an unnamed file cannot
+// be named (no /proc), a kill during the backup copy leaves a temporary
+// file that holds the old content, whole or in part, not the new.
 
 #include <QByteArray>
 #include <QString>

@@ -29,6 +29,12 @@ QString fileName()
     return QString::fromLatin1(StoreTimingFile);
 }
 
+// The file as a store writes it: the speed as its one line, ended by CR LF.
+QByteArray fileBytes(int64_t speed)
+{
+    return QByteArray::number(speed) + "\r\n";
+}
+
 }  // namespace
 
 std::optional<int64_t> measuredSpeed(int64_t ticks, uint32_t pixels, uint32_t lines)
@@ -59,12 +65,17 @@ bool write(int64_t speed)
     // number at all.
     const int64_t stored = std::clamp<int64_t>(speed, QuickestSpeed, LargestSpeed);
     const QString name = fileName();
-    // What the start would refuse is the operator's, not a speed of ours:
-    // it is kept as the start keeps it. A file that cannot be read at all
-    // is moved aside by the write itself.
+    // Only what this write itself puts there is ours to drop: anything else
+    // (a line the start would refuse, notes after a speed, a speed written
+    // otherwise) is the operator's and is kept as the start keeps a
+    // refused file. A file that cannot be read at all is moved aside by the
+    // write itself.
     const TextFile there = readTextFile(name);
-    const bool refused = there.status == TextFile::Status::Ok && !acceptedSpeed(splitTextLines(there.bytes));
-    return !writeTextLines(name, {QString::number(stored)}, refused ? Replaced::Kept : Replaced::Dropped);
+    const std::optional<int32_t> held =
+        there.status == TextFile::Status::Ok ? acceptedSpeed(splitTextLines(there.bytes)) : std::nullopt;
+    const bool ours = held && there.bytes == fileBytes(*held);
+    const bool keep = there.status == TextFile::Status::Ok && !ours;
+    return !writeTextFile(name, fileBytes(stored), keep ? Replaced::Kept : Replaced::Dropped);
 }
 
 int32_t calcul_temps(uint32_t pixels, uint32_t lines, const std::optional<QByteArray>& refused)

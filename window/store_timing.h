@@ -29,8 +29,8 @@ constexpr int32_t LargestSpeed = std::numeric_limits<int32_t>::max();
 // The speed the file's lines hold when the start accepts them: a first
 // line that reads as a number from QuickestSpeed to LargestSpeed. Nothing
 // for anything else, which is the operator's typing: the start keeps it
-// under a backup name and puts DefaultSpeed in its place, and a store
-// keeps it before it writes its own.
+// under a backup name and puts DefaultSpeed in its place (a store keeps it
+// before it writes its own, see write).
 std::optional<int32_t> acceptedSpeed(const QStringList& lines);
 
 // The speed measured by a store of `ticks` timer ticks of a picture of
@@ -44,12 +44,13 @@ int32_t expectedSeconds(uint32_t pixels, uint32_t lines, int64_t speed);
 
 // Writes the speed as the file's only line, within what the start
 // accepts: below QuickestSpeed (a store too short to measure) as
-// QuickestSpeed, beyond LargestSpeed as LargestSpeed. A file that holds
-// an accepted speed is replaced with no backup, so that none piles up per
-// store; one the start would refuse (the one it refused and could not
-// replace, or one mistyped since) is kept under its first free backup name
-// first, and is not replaced when it cannot be kept. True once the speed
-// is on disk.
+// QuickestSpeed, beyond LargestSpeed as LargestSpeed, ended by CR LF. A
+// file that holds exactly what this writes for an accepted speed is
+// replaced with no backup, so that none piles up per store; any other
+// (one the start would refuse, the one it refused and could not replace
+// or one mistyped since, or an accepted speed written otherwise or with
+// more after it) is kept under its first free backup name first, and is
+// not replaced when it cannot be kept. True once the speed is on disk.
 [[nodiscard]] bool write(int64_t speed);
 
 // Reads the speed and gives the expected seconds for the picture. A file

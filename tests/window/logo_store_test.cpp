@@ -135,9 +135,11 @@ TEST_F(LogoStore, ARefusedSpeedThatCannotBeKeptOutlivesAStore)
     EXPECT_EQ(logos().calcul_temps(), 240);
 }
 
-// What a store finds in the file decides whether it is kept first: a
-// speed the start accepts is replaced with no backup; anything the start
-// would refuse, typed after the start, goes to the backup byte for byte.
+// What a store finds in the file decides whether it is kept first: what a
+// store itself writes, one accepted speed ended by CR LF, is replaced with
+// no backup; anything else typed after the start, whether the start would
+// refuse it or read a speed from its first line, goes to the backup byte
+// for byte.
 TEST_F(LogoStore, AStoreKeepsWhatTheStartWouldRefuse)
 {
     const QString timing = QString::fromLatin1(StoreTimingFile);
@@ -145,9 +147,13 @@ TEST_F(LogoStore, AStoreKeepsWhatTheStartWouldRefuse)
         QByteArray there;
         bool kept;
     } cases[] = {
-        {"777\r\n", false},        {"1", false},           {"2147483647\r\n", false},
+        {"777\r\n", false},        {"1\r\n", false},        {"2147483647\r\n", false},
         {"4x\r\n", true},          {"0\r\n", true},        {"-15\r\n", true},
         {"", true},                 {" 15\r\n", true},      {"2147483648\r\n", true},
+        // A speed the start reads, but not as a store writes it.
+        {"240\r\nnotes\r\n", true}, {"240\r\n\r\n", true},  {"240\r\n240\r\n", true},
+        {"1", true},                {"240\n", true},        {"240\r", true},
+        {"0240\r\n", true},
     };
     for (const auto& c : cases) {
         writeFile(timing, "777\r\n");

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QThread>
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -66,6 +67,7 @@ struct TextListener {
     QElapsedTimer clock;
     QList<qint64> insertedAtNs;  // on `clock`, as each insertion is told
     int slowOnceMs = 0;          // the next removal keeps the tool this long
+    std::function<void()> onInserted;  // what the tool does as it hears an insertion
     ToolListener previous = nullptr;
 
     TextListener(QObject* v, QString text) : view(v), mirror(std::move(text))
@@ -93,6 +95,7 @@ struct TextListener {
                 l->faults << QStringLiteral("insert at %1 of %2").arg(i->changePosition()).arg(l->mirror.size());
             else
                 l->mirror.insert(i->changePosition(), i->textInserted());
+            if (l->onInserted) l->onInserted();
         } else if (e->type() == QAccessible::TextRemoved) {
             if (l->slowOnceMs > 0) QThread::msleep(unsigned(std::exchange(l->slowOnceMs, 0)));
             const auto* r = static_cast<QAccessibleTextRemoveEvent*>(e);
@@ -106,6 +109,15 @@ struct TextListener {
         }
     }
 };
+
+// Every two insertions the tool heard at least NotifyMs apart, timed as it
+// heard them.
+void expectSpacedInsertions(const TextListener& tool)
+{
+    for (qsizetype i = 1; i < tool.insertedAtNs.size(); ++i)
+        EXPECT_GE(tool.insertedAtNs[i] - tool.insertedAtNs[i - 1], TrafficView::NotifyMs * 1000000LL)
+            << "tellings " << i - 1 << " and " << i;
+}
 
 }  // namespace
 
@@ -336,11 +348,29 @@ TEST(TrafficViewAccessibility, ToolsHearAFloodInAFewEvents)
     // first and the last pass.
     const qint64 periods = t.elapsed() / TrafficView::NotifyMs + 2;
     EXPECT_LE(tool.inserted - 1 + tool.removed, 2 * periods) << t.elapsed() << " ms";
-    // Never two tellings less than a period apart, however the timer that
-    // spaces them is rounded (a millisecond for the moments they are seen).
+    // Never two tellings less than a period apart: the period starts once
+    // a telling is over, after the tool heard it.
     ASSERT_GE(tool.insertedAtNs.size(), 3);
-    for (qsizetype i = 1; i < tool.insertedAtNs.size(); ++i)
-        EXPECT_GE(tool.insertedAtNs[i] - tool.insertedAtNs[i - 1], (TrafficView::NotifyMs - 1) * 1000000LL)
-            << "tellings " << i - 1 << " and " << i;
+    expectSpacedInsertions(tool);
+    EXPECT_EQ(tool.faults, QStringList{});
+}
+
+// A tool that adds a line as it hears one (a logger that writes back into
+// the console, say) changes the text while it is being told: what it adds
+// is told a whole period after that telling, not at once.
+TEST(TrafficViewAccessibility, ALineAddedWhileToolsHearWaitsAPeriod)
+{
+    ShownView s({QStringLiteral("BRG1")});
+    TextListener tool(&s.v, s.v.text());
+    constexpr int Echoes = 3;
+    int echoed = 0;
+    tool.onInserted = [&] {
+        if (echoed < Echoes) s.v.appendLine(QStringLiteral("ECHO%1").arg(++echoed));
+    };
+    s.v.appendLine(QStringLiteral("CON22"));
+    ASSERT_TRUE(zephtest::waitFor([&] { return tool.inserted == 1 + Echoes && tool.mirror == s.v.text(); }))
+        << tool.inserted << " " << tool.mirror.toStdString();
+    EXPECT_EQ(tool.mirror, QStringLiteral("BRG1\nCON22\nECHO1\nECHO2\nECHO3"));
+    expectSpacedInsertions(tool);
     EXPECT_EQ(tool.faults, QStringList{});
 }
