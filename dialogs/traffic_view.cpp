@@ -244,31 +244,41 @@ void TrafficView::notifyChanges()
         toldDropped_.clear();
         return;
     }
-    const int64_t end = firstNumber_ + int64_t(lines_.size());
-    // The lines told of that are still held, and those that came after.
-    const int64_t keptFrom = std::max(toldFirst_, firstNumber_);
-    const bool kept = keptFrom < toldEnd_;
-    const int64_t newFrom = std::max(toldEnd_, firstNumber_);
+    // A tool may change the view as it hears (add a line, which at the
+    // limit drops another). What the tools know is therefore set before
+    // each telling, so that such a change is kept for the next telling and
+    // told from what they know by then.
     if (!toldDropped_.isEmpty()) {
-        // Each dropped line went with the line break after it, when a line
-        // the tools know stays after it.
+        // The lines told of that are still held, if any. Each dropped line
+        // went with the line break after it, when a line the tools know
+        // stays after it.
+        const int64_t keptFrom = std::max(toldFirst_, firstNumber_);
         QString gone = toldDropped_.join(QLatin1Char('\n'));
-        if (kept) gone += QLatin1Char('\n');
+        if (keptFrom < toldEnd_) gone += QLatin1Char('\n');
         toldDropped_.clear();
+        toldFirst_ = keptFrom;
         QAccessibleTextRemoveEvent removed(this, 0, gone);
         tellTools(removed);
     }
-    if (newFrom < end) {
-        QString came;
-        for (int64_t n = newFrom; n < end; ++n) {
-            if (n != newFrom || kept) came += QLatin1Char('\n');
-            came += lines_[size_t(n - firstNumber_)];
+    // A line they knew that went while they heard the removal still
+    // stands first in their text: what came waits for the next telling,
+    // which starts by taking that line away.
+    if (toldDropped_.isEmpty()) {
+        const int64_t end = firstNumber_ + int64_t(lines_.size());
+        const bool kept = std::max(toldFirst_, firstNumber_) < toldEnd_;
+        const int64_t newFrom = std::max(toldEnd_, firstNumber_);
+        toldFirst_ = firstNumber_;
+        toldEnd_ = end;
+        if (newFrom < end) {
+            QString came;
+            for (int64_t n = newFrom; n < end; ++n) {
+                if (n != newFrom || kept) came += QLatin1Char('\n');
+                came += lines_[size_t(n - firstNumber_)];
+            }
+            QAccessibleTextInsertEvent inserted(this, characterCount() - int(came.size()), came);
+            tellTools(inserted);
         }
-        QAccessibleTextInsertEvent inserted(this, characterCount() - int(came.size()), came);
-        tellTools(inserted);
     }
-    toldFirst_ = firstNumber_;
-    toldEnd_ = end;
     // The period runs from the end of this telling: however long the tools
     // took to hear it (or the text took to build), the next one comes a
     // whole period after. That holds too for a line a tool added while it

@@ -68,6 +68,7 @@ struct TextListener {
     QList<qint64> insertedAtNs;  // on `clock`, as each insertion is told
     int slowOnceMs = 0;          // the next removal keeps the tool this long
     std::function<void()> onInserted;  // what the tool does as it hears an insertion
+    std::function<void()> onRemoved;   // ... and a removal
     ToolListener previous = nullptr;
 
     TextListener(QObject* v, QString text) : view(v), mirror(std::move(text))
@@ -106,6 +107,7 @@ struct TextListener {
                 l->faults << QStringLiteral("removal at %1 of text not there").arg(r->changePosition());
             else
                 l->mirror.remove(r->changePosition(), r->textRemoved().size());
+            if (l->onRemoved) l->onRemoved();
         }
     }
 };
@@ -373,4 +375,38 @@ TEST(TrafficViewAccessibility, ALineAddedWhileToolsHearWaitsAPeriod)
     EXPECT_EQ(tool.mirror, QStringLiteral("BRG1\nCON22\nECHO1\nECHO2\nECHO3"));
     expectSpacedInsertions(tool);
     EXPECT_EQ(tool.faults, QStringList{});
+}
+
+// At the view's limit, a line a tool adds as it hears drops another line:
+// what the tool holds stays the view's text, whether it was hearing lines
+// go or come, with some of the lines it knew staying or none.
+TEST(TrafficViewAccessibility, ALineAddedAtTheLimitWhileToolsHearKeepsTheirTextTrue)
+{
+    const struct {
+        const char* what;
+        bool onRemoval;
+        int coming;  // lines added first; three or more drop all it knew
+    } cases[] = {
+        {"hearing lines go, some it knew staying", true, 1},
+        {"hearing lines go, none it knew staying", true, 5},
+        {"hearing lines come, some it knew staying", false, 1},
+        {"hearing lines come, none it knew staying", false, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownView s({QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")});
+        s.v.setLimit(3);
+        TextListener tool(&s.v, s.v.text());
+        bool added = false;
+        (c.onRemoval ? tool.onRemoved : tool.onInserted) = [&] {
+            if (std::exchange(added, true)) return;
+            s.v.appendLine(QStringLiteral("ECHO"));
+        };
+        for (int i = 0; i < c.coming; ++i) s.v.appendLine(QStringLiteral("B%1").arg(i));
+        EXPECT_TRUE(zephtest::waitFor([&] { return added && tool.mirror == s.v.text(); }))
+            << tool.mirror.toStdString() << " | " << s.v.text().toStdString() << " | "
+            << tool.faults.join(QLatin1String("; ")).toStdString();
+        EXPECT_EQ(tool.faults, QStringList{});
+        expectSpacedInsertions(tool);
+    }
 }
