@@ -44,6 +44,9 @@ public:
     static const QString CutMark;
     static constexpr int FrameMs = 16;  // the shortest time between two paints of new lines
     static constexpr int NotifyMs = 250;  // the shortest time between two changes told to assistive tools
+    // The timer that brings the next telling while a change waits to be
+    // told: never more than NotifyMs away.
+    const QTimer& notifyTimer() const { return notify_; }
 
     explicit TrafficView(QWidget* parent = nullptr);
 

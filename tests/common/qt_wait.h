@@ -39,11 +39,12 @@ bool waitFor(Pred done, int ms = HangMs, int step = 2)
 // least remaining time of those registered for it, in whole milliseconds,
 // or -1 when it has none running. A check from above that a loaded machine
 // cannot upset: it says when the timer was set to come, not when it came.
-inline int nextTimerInMs(QObject& object)
+inline int nextTimerInMs(const QObject& object)
 {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(object.thread());
     int least = -1;
-    for (const QAbstractEventDispatcher::TimerInfo& t : dispatcher->registeredTimers(&object)) {
+    // Only read: the dispatcher's lookup takes a plain pointer.
+    for (const QAbstractEventDispatcher::TimerInfo& t : dispatcher->registeredTimers(const_cast<QObject*>(&object))) {
         const int left = dispatcher->remainingTime(t.timerId);
         if (left >= 0 && (least < 0 || left < least)) least = left;
     }

@@ -290,7 +290,14 @@ TEST(TrafficViewAccessibility, ToolsHearLinesComeAndGo)
 {
     ShownView s({QStringLiteral("BRG1"), QStringLiteral("CON22")});
     TextListener tool(&s.v, s.v.text());
-    const auto heard = [&] { return zephtest::waitFor([&] { return tool.mirror == s.v.text(); }); };
+    // Each change is told within a period, by the timer that tells it,
+    // then heard.
+    const auto heard = [&] {
+        const int due = zephtest::nextTimerInMs(s.v.notifyTimer());
+        EXPECT_GE(due, 0) << "a change waits to be told";
+        EXPECT_LE(due, TrafficView::NotifyMs);
+        return zephtest::waitFor([&] { return tool.mirror == s.v.text(); });
+    };
 
     s.v.appendLine(QStringLiteral("COL3"));
     s.v.appendLine(QStringLiteral("DEV23"));
@@ -345,6 +352,11 @@ TEST(TrafficViewAccessibility, ToolsHearAFloodInAFewEvents)
         for (int i = 0; i < 100; ++i) s.v.appendLine(QStringLiteral("BRG%1   012Ch").arg(chunk * 100 + i));
         QCoreApplication::processEvents();
     }
+    // The last line is told within a period, by the timer that tells it,
+    // however late a loaded machine lets it come.
+    s.v.appendLine(QStringLiteral("CON23"));
+    EXPECT_GE(zephtest::nextTimerInMs(s.v.notifyTimer()), 0);
+    EXPECT_LE(zephtest::nextTimerInMs(s.v.notifyTimer()), TrafficView::NotifyMs);
     ASSERT_TRUE(zephtest::waitFor([&] { return tool.mirror == s.v.text(); }));
     // At most one removal and one insertion per period, and those of the
     // first and the last pass.
