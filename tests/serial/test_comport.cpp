@@ -130,9 +130,12 @@ private:
 // What "returns promptly" means for a Write of far more than the line takes
 // at once, and for a Close while data keeps arriving (from the event loop,
 // from inside the receive callback, which first waits for the next data,
-// or by destroying the port). Both are bounded from above because
-// returning promptly is the behaviour; each bound is over twenty times the
-// longest seen beside busy cores (tools/stress -b 4).
+// or by destroying the port). Returning promptly is the behaviour, so both
+// are bounded from above, far beyond what they take on a loaded machine:
+// beside four busy cores (tools/stress -n 30 -b 4) the two Writes took at
+// most 6.4 ms together and a Close at most 7.7 ms, so the margins are 31
+// and 130 times that. A Write that blocks for a second, or a Close that
+// stalls for three, fails.
 constexpr auto PromptWrite = 200ms;
 constexpr auto PromptClose = 1000ms;
 
@@ -491,8 +494,6 @@ TEST_F(PtyTest, WriteSendsTheTextUnchanged)
     const auto took = std::chrono::steady_clock::now() - start;
     dog.stop();
     EXPECT_FALSE(dog.fired()) << "Write waited for the other end to read";
-    // Returning at once is the point: both Writes together take well under
-    // 10 ms even beside busy cores, a twentieth of this bound.
     EXPECT_LT(took, PromptWrite) << std::chrono::duration<double, std::milli>(took).count() << " ms";
     const QByteArray got = ReadMaster(big.size(), 20000);
     EXPECT_EQ(got.size(), big.size());
