@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QUdpSocket>
 
+#include <algorithm>
+#include <climits>
 #include <set>
 #include <string>
 #include <utility>
@@ -388,6 +390,62 @@ TEST_F(SimUdp, DelayHoldsTheReplyAndKeepsOrder)
     EXPECT_EQ(after(70), QList<QByteArray>{"BRG3\r\n"});
     EXPECT_TRUE(after(49).isEmpty());
     EXPECT_EQ(after(1), QList<QByteArray>{"BRG4\r\n"});
+}
+
+// Under a steady stream of writes, one a millisecond, only the flush for
+// the oldest reply waits on the clock, however many replies are in flight;
+// each reply still leaves 100 ms after its write, in order.
+TEST_F(SimUdp, SteadyDelayedStreamKeepsOneFlushPending)
+{
+    constexpr int DelayMs = 100, Writes = 250;
+    sim.setReplyDelayMs(DelayMs);
+    int fewest = INT_MAX, most = 0;
+    for (int i = 0; i < Writes; ++i) {
+        send(QByteArray::number(i) + "B");  // write i at i ms
+        // Now at i + 1 ms: the reply to write i - 99 is due, if there was one.
+        QList<QByteArray> due;
+        if (i >= DelayMs - 1) due << "BRG" + QByteArray::number(i - (DelayMs - 1)) + "\r\n";
+        ASSERT_EQ(after(1), due) << "at " << i + 1 << " ms";
+        fewest = std::min(fewest, sim.pendingTimed());
+        most = std::max(most, sim.pendingTimed());
+    }
+    EXPECT_EQ(fewest, 1);
+    EXPECT_EQ(most, 1) << "a flush is armed for each reply in flight";
+    // The last 99 replies, each at its own time.
+    EXPECT_EQ(after(DelayMs - 2).size(), DelayMs - 2);
+    EXPECT_EQ(after(1), QList<QByteArray>{"BRG" + QByteArray::number(Writes - 1) + "\r\n"});
+    EXPECT_EQ(sim.pendingTimed(), 0);
+}
+
+// On the wall clock as well, replies leave in order, none before its delay
+// is up, while several are in flight.
+TEST(SimWallClock, DelayedRepliesLeaveInOrderWhenDue)
+{
+    constexpr int DelayMs = 20, Writes = 30;
+    SimDevice sim;
+    ASSERT_TRUE(sim.startUdp(0));
+    sim.setReplyDelayMs(DelayMs);
+    QUdpSocket peer;
+    ASSERT_TRUE(peer.bind(QHostAddress::LocalHost, 0));
+    QList<qint64> heardAt;
+    QList<std::pair<qint64, QByteArray>> sent;
+    sim.onTraffic = [&](const char*, bool incoming, const QByteArray& d) {
+        if (incoming)
+            heardAt << sim.now();
+        else
+            sent.append({sim.now(), d});
+    };
+    for (int i = 0; i < Writes; ++i) {
+        const qsizetype before = heardAt.size();
+        peer.writeDatagram(QByteArray::number(i) + "B", QHostAddress::LocalHost, sim.udpPort());
+        ASSERT_TRUE(zephtest::waitFor([&] { return heardAt.size() > before; })) << "write " << i << " never read";
+    }
+    ASSERT_TRUE(zephtest::waitFor([&] { return sent.size() >= Writes; }));
+    ASSERT_EQ(sent.size(), Writes);
+    for (int i = 0; i < Writes; ++i) {
+        EXPECT_EQ(sent[i].second, "BRG" + QByteArray::number(i) + "\r\n");
+        EXPECT_GE(sent[i].first - heardAt[i], DelayMs) << "reply " << i << " left early";
+    }
 }
 
 // A store of the image settings ends by itself, reported to the panel

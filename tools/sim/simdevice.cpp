@@ -121,6 +121,15 @@ SimDevice::SimDevice(QObject* parent)
     ports_[2] = 10000;
 
     installStandardBehaviours(*this);
+
+    // A precise timer: a coarse one may fire early by 5 %.
+    flushTimer_ = new QTimer(this);
+    flushTimer_->setSingleShot(true);
+    flushTimer_->setTimerType(Qt::PreciseTimer);
+    connect(flushTimer_, &QTimer::timeout, this, [this] {
+        flushArmed_ = false;
+        flushQueue();
+    });
 }
 
 SimDevice::~SimDevice()
@@ -399,7 +408,7 @@ void SimDevice::send(Sink sink, const QByteArray& bytes)
 {
     if (delayMs_ > 0) {
         queue_.append({now() + delayMs_, sink, bytes});
-        after(delayMs_, [this] { flushQueue(); });
+        armFlush();
         return;
     }
     writeNow(sink, bytes);
@@ -412,9 +421,27 @@ void SimDevice::flushQueue()
         const Pending p = queue_.takeFirst();
         writeNow(p.sink, p.bytes);
     }
-    // A wall-clock timer that came a little early: try again at the due time.
-    if (!queue_.isEmpty() && queue_.front().due > now())
-        after(int(queue_.front().due - now()), [this] { flushQueue(); });
+    // Then a flush for the new front (or for the same one again, after a
+    // timer that came early).
+    armFlush();
+}
+
+// One flush waits at a time, for the front of the queue; the replies
+// behind it wait for the flush that the front's leaving arms. A flush per
+// reply would keep as many timers alive as replies in flight.
+void SimDevice::armFlush()
+{
+    if (flushArmed_ || queue_.isEmpty()) return;
+    flushArmed_ = true;
+    const int ms = int(std::max<qint64>(0, queue_.front().due - now()));
+    if (!clockHeld_) {
+        flushTimer_->start(ms);
+        return;
+    }
+    after(ms, [this] {
+        flushArmed_ = false;
+        flushQueue();
+    });
 }
 
 void SimDevice::holdClock()

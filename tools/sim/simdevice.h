@@ -27,6 +27,7 @@
 class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 class QUdpSocket;
 
 namespace zeph {
@@ -171,6 +172,9 @@ public:
     // Does `action` once `ms` have passed on the device's clock; never
     // after the device is gone.
     void after(int ms, std::function<void()> action);
+    // Held clock only: how many actions wait for their time (a store's or
+    // a switch's end, the next delayed reply).
+    int pendingTimed() const { return int(timed_.size()); }
 
     // Pseudo-terminal: the panel opens ptyPath(), the slave side.
     bool openPty();
@@ -191,6 +195,7 @@ private:
     void send(Sink sink, const QByteArray& bytes);
     void writeNow(Sink sink, const QByteArray& piece);
     void flushQueue();
+    void armFlush();
     void readUdp();
     void acceptTcp();
     void readPty();
@@ -224,6 +229,10 @@ private:
         QByteArray bytes;
     };
     QList<Pending> queue_;
+    // One flush at a time waits for the front of the queue: on the wall
+    // clock this timer, on the held clock one entry of timed_.
+    QTimer* flushTimer_ = nullptr;
+    bool flushArmed_ = false;
 
     struct Timed {
         qint64 due;
