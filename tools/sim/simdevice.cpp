@@ -400,6 +400,10 @@ void SimDevice::handleInput(Sink sink, SimStream& stream, const QByteArray& byte
     if (onTraffic) onTraffic(names[int(sink)], true, bytes);
     spoken_ = true;
     lastSink_ = sink;
+    // On the wall clock, replies that are due leave as a command comes in,
+    // in the same wake-up: under a steady stream the flush timer, armed a
+    // little after the front's time, then never has to wake the device.
+    if (!clockHeld_ && !queue_.isEmpty() && queue_.front().due <= now()) flushQueue();
     const QByteArray reply = respond(stream, bytes);
     if (!reply.isEmpty()) send(sink, reply);
 }
@@ -417,12 +421,19 @@ void SimDevice::send(Sink sink, const QByteArray& bytes)
 void SimDevice::flushQueue()
 {
     // Replies leave in the order they were made, each when its delay is up.
+    bool left = false;
     while (!queue_.isEmpty() && queue_.front().due <= now()) {
         const Pending p = queue_.takeFirst();
         writeNow(p.sink, p.bytes);
+        left = true;
     }
     // Then a flush for the new front (or for the same one again, after a
-    // timer that came early).
+    // timer that came early). The wall clock's timer may still wait for
+    // the front that has just left, when a command's arrival sent it.
+    if (left && !clockHeld_) {
+        flushTimer_->stop();
+        flushArmed_ = false;
+    }
     armFlush();
 }
 
@@ -435,7 +446,10 @@ void SimDevice::armFlush()
     flushArmed_ = true;
     const int ms = int(std::max<qint64>(0, queue_.front().due - now()));
     if (!clockHeld_) {
-        flushTimer_->start(ms);
+        // The device's clock counts whole milliseconds: a reply may leave
+        // up to one after its time, so that under a steady stream the next
+        // command, which comes within that, sends it (see handleInput).
+        flushTimer_->start(ms + FlushGraceMs);
         return;
     }
     after(ms, [this] {
@@ -449,6 +463,12 @@ void SimDevice::holdClock()
     if (clockHeld_) return;
     clockHeld_ = true;
     heldNow_ = nowMs();
+    // A flush waiting on the wall clock now waits on the held one.
+    if (flushTimer_->isActive()) {
+        flushTimer_->stop();
+        flushArmed_ = false;
+        armFlush();
+    }
 }
 
 qint64 SimDevice::now() const

@@ -233,6 +233,7 @@ private:
     // clock this timer, on the held clock one entry of timed_.
     QTimer* flushTimer_ = nullptr;
     bool flushArmed_ = false;
+    static constexpr int FlushGraceMs = 1;
 
     struct Timed {
         qint64 due;
