@@ -36,7 +36,7 @@ extern char** environ;
 namespace {
 
 constexpr int StreamSeconds = 3;
-constexpr int Rounds = 7;
+constexpr int Rounds = 9;
 constexpr int WarmUpWrites = 200;
 constexpr int DelayMs = 100;
 

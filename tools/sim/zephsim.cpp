@@ -19,6 +19,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,6 +149,11 @@ int main(int argc, char** argv)
     if (udpPort < 0 && tcpPort < 0 && !ptyLink) usage("nothing to listen on");
 
     QCoreApplication app(argc, argv);
+    // The device's clock counts whole milliseconds: its timers (a delayed
+    // reply, the end of a store or a switch) may come up to one late, so
+    // that the system can serve them in the same wake-up as the commands
+    // that keep arriving, rather than wake the device for each on its own.
+    ::prctl(PR_SET_TIMERSLACK, 1000000UL, 0UL, 0UL, 0UL);
     zeph::SimDevice sim;
     sim.setModel(uint32_t(model));
     sim.setReplyDelayMs(int(delay));
