@@ -8,7 +8,8 @@
 // all the while, and the panel must have kept its link alive through the
 // 10 s for the figure to count.
 
-#include <dirent.h>
+#include "bench_cpu.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -113,23 +114,6 @@ Child spawn(const char* program, std::vector<std::string> args, const std::strin
     }
     c.out = out[0];
     return c;
-}
-
-// The run time of every thread of the process so far, in milliseconds.
-double cpuMs(pid_t pid)
-{
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* d = opendir(tasks.c_str());
-    if (!d) return -1;
-    double ns = 0;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream stat(tasks + "/" + e->d_name + "/schedstat");
-        double run = 0;
-        if (stat >> run) ns += run;
-    }
-    closedir(d);
-    return ns / 1e6;
 }
 
 bool waitShown(Child& c)

@@ -11,10 +11,10 @@
 //   sim_delay_cpu_ms     the median with it,
 //   sim_delay_cpu_ratio  the median of the rounds' ratios, the second over
 //                        the first.
+#include "bench_cpu.h"
 #include "bench_median.h"
 
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -27,7 +27,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,23 +38,6 @@ constexpr int StreamSeconds = 3;
 constexpr int Rounds = 9;
 constexpr int WarmUpWrites = 200;
 constexpr int DelayMs = 100;
-
-// The run time of every thread of the process so far, in milliseconds.
-double cpuMs(pid_t pid)
-{
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* d = opendir(tasks.c_str());
-    if (!d) return -1;
-    double ns = 0;
-    while (dirent* e = readdir(d)) {
-        if (e->d_name[0] == '.') continue;
-        std::ifstream stat(tasks + "/" + e->d_name + "/schedstat");
-        double run = 0;
-        if (stat >> run) ns += run;
-    }
-    closedir(d);
-    return ns / 1e6;
-}
 
 struct Sim {
     pid_t pid = -1;
