@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <ctime>
 #include <climits>
 #include <set>
 #include <string>
@@ -446,6 +449,44 @@ TEST(SimWallClock, DelayedRepliesLeaveInOrderWhenDue)
         EXPECT_EQ(sent[i].second, "BRG" + QByteArray::number(i) + "\r\n");
         EXPECT_GE(sent[i].first - heardAt[i], DelayMs) << "reply " << i << " left early";
     }
+}
+
+// A reply waiting for its delay costs the device nothing meanwhile: the one
+// flush sleeps until the reply is due. Waiting so takes well under a
+// millisecond of CPU; a flush that came again and again before that would
+// burn the whole wait, or its share of a core beside busy ones.
+TEST(SimWallClock, AWaitingReplyCostsNoCpu)
+{
+    constexpr int DelayMs = 600;
+    const auto cpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    SimDevice sim;
+    ASSERT_TRUE(sim.startUdp(0));
+    sim.setReplyDelayMs(DelayMs);
+    QUdpSocket peer;
+    ASSERT_TRUE(peer.bind(QHostAddress::LocalHost, 0));
+    // The test sleeps in one event loop meanwhile, ended by the reply (or
+    // by a deadline against a hang), so that it costs nothing itself.
+    QEventLoop loop;
+    bool answered = false;
+    double before = -1;
+    sim.onTraffic = [&](const char*, bool incoming, const QByteArray&) {
+        if (incoming) {
+            before = cpuMs();
+        } else {
+            answered = true;
+            loop.quit();
+        }
+    };
+    peer.writeDatagram("1B", QHostAddress::LocalHost, sim.udpPort());
+    QTimer::singleShot(zephtest::HangMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_TRUE(answered);
+    ASSERT_GE(before, 0);
+    EXPECT_LT(cpuMs() - before, 60.0);
 }
 
 // A store of the image settings ends by itself, reported to the panel
