@@ -54,16 +54,18 @@ public:
     // Milliseconds on the watch's clock, to the nanosecond.
     double now() const { return double(clock_.nsecsElapsed()) / 1e6; }
 
+    // Data given to the component: the moment, on the watch's clock, once
+    // the component had it in hand (and had moved its timer for it).
+    void noteData() { dataAt_.push_back(now()); }
+
     // Every expiry so far, checked from above. One that ticked the machine
     // leaves its timer on the period of the state it moved to. One that
     // waits out the rest of a period postponed by data (the period the link
     // runs at is longer than the timer's interval) comes no later than a
-    // period after the data last seen before it; `lastDataBefore(at)` gives
-    // that moment, taken once the component had the data in hand. The
-    // remaining time is whole milliseconds, read a moment after `atMs`: a
-    // millisecond is allowed either way.
-    template <class LastData>
-    void checkDueTimes(LastData lastDataBefore) const
+    // period after the data last noted before it. The remaining time is
+    // whole milliseconds, read a moment after `atMs`: a millisecond is
+    // allowed either way.
+    void checkDueTimes() const
     {
         for (size_t i = 0; i < seen.size(); ++i) {
             const LinkExpiry& e = seen[i];
@@ -71,7 +73,9 @@ public:
                 EXPECT_EQ(e.period, linkPeriodOf(e.state)) << "expiry " << i << " left state " << int(e.state);
                 EXPECT_LE(e.dueMs, e.atMs + e.period + 1) << "expiry " << i << " left state " << int(e.state);
             } else {
-                const double data = lastDataBefore(e.atMs);
+                double data = -1e9;
+                for (double d : dataAt_)
+                    if (d <= e.atMs) data = d;
                 EXPECT_LE(e.interval, e.period) << "expiry " << i << " waits out the rest of a period";
                 EXPECT_LE(e.dueMs, data + e.period + 2)
                     << "expiry " << i << " waits " << e.dueMs - data << " ms after the data, in state " << int(e.state);
@@ -95,6 +99,7 @@ public:
 private:
     const TZEPH350_d& z_;
     QElapsedTimer clock_;
+    std::vector<double> dataAt_;
 };
 
 }  // namespace zephtest

@@ -153,16 +153,12 @@ TEST(LinkStateMachine, DataMovesTheRunningTickOnTheRealTimer)
 {
     TZEPH350_d z;
     zephtest::LinkWatch watch(z);
-    // Each data, between the moments just before and just after the
-    // component took it in.
-    struct Data {
-        double before, after;
-    };
-    std::vector<Data> data;
+    // The moment just before each data; the watch notes the moment after.
+    std::vector<double> data;
     const auto give = [&] {
-        const double before = watch.now();
+        data.push_back(watch.now());
         z.receive("x");
-        data.push_back({before, watch.now()});
+        watch.noteData();
     };
     // Connected after the watch: its first expiry is seen before this data.
     QObject::connect(&z.linkTimer(), &QTimer::timeout, [&] {
@@ -186,18 +182,13 @@ TEST(LinkStateMachine, DataMovesTheRunningTickOnTheRealTimer)
     // data, and it left the machine lost (state 0, the 1 ms step to probing).
     const auto tick = std::find_if(seen.begin(), seen.end(), [](const zephtest::LinkExpiry& e) { return e.state != 6; });
     ASSERT_NE(tick, seen.end());
-    EXPECT_GE(tick->atMs - data[1].before, 1999);
+    EXPECT_GE(tick->atMs - data[1], 1999);
     EXPECT_EQ(tick->state, 0);
     ASSERT_TRUE(waitFor([&] { return z.linkState() == 1; }));
     EXPECT_EQ(z.linkInterval(), 2000);
     EXPECT_EQ(timerOf(z).interval, 2000);
     // From above: every wait was due when the data and the periods say.
-    watch.checkDueTimes([&](double at) {
-        double last = -1e9;
-        for (const Data& d : data)
-            if (d.after <= at) last = d.after;
-        return last;
-    });
+    watch.checkDueTimes();
 }
 
 TEST(LinkStateMachine, StateSevenOrMoreBecomesZeroWithTimerUnchanged)

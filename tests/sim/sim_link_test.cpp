@@ -80,7 +80,7 @@ public:
         });
         // Every reply line, once the component has it in hand (and has
         // moved its timer for it).
-        z.setHandler(Ev::OnRecString, [this](TZEPH350_d*, int) { dataAt.push_back(watch.now()); });
+        z.setHandler(Ev::OnRecString, [this](TZEPH350_d*, int) { watch.noteData(); });
         QObject::connect(&z.tcpRetryTimer(), &QTimer::timeout,
                          [this] { retryPauses.push_back(z.tcpRetryTimer().interval()); });
         sim.onTraffic = [this](const char* transport, bool incoming, const QByteArray& data) {
@@ -135,22 +135,9 @@ public:
         ASSERT_TRUE(waitFor([&] { return z.Connected(); }));
     }
 
-    // Every expiry of the link timer so far, checked from above against
-    // the reply lines that came before it.
-    void checkDueTimes() const
-    {
-        watch.checkDueTimes([this](double at) {
-            double last = -1e9;
-            for (double d : dataAt)
-                if (d <= at) last = d;
-            return last;
-        });
-    }
-
     SimDevice sim;
     TZEPH350_d z;
     zephtest::LinkWatch watch{z};
-    std::vector<double> dataAt;  // on the watch's clock
     std::vector<int> retryPauses;  // the TCP retry timer's interval at each expiry
     std::map<Ev, size_t> expiriesAt;  // expiries seen before the first of each event
     std::map<Ev, int> intervalAt;  // the link timer's interval then
@@ -195,7 +182,7 @@ TEST_P(SimLink, FirstTickThenProbeConnects)
     EXPECT_EQ(l.watch.ticks(0, l.expiriesAt[Ev::OnConnected]), (std::vector<int>{1, 1}));
     ASSERT_LT(l.expiriesAt[Ev::OnConnected], l.watch.seen.size());
     EXPECT_EQ(l.watch.seen[l.expiriesAt[Ev::OnConnected]].state, 3);
-    l.checkDueTimes();
+    l.watch.checkDueTimes();
 }
 
 TEST_P(SimLink, QueryReadyAndKeepAlive)
@@ -250,7 +237,7 @@ TEST_P(SimLink, QueryReadyAndKeepAlive)
     ASSERT_LT(ready, l.watch.seen.size());
     EXPECT_EQ(l.watch.ticks(0, ready), (std::vector<int>{3, 4}));
     EXPECT_EQ(l.watch.seen[ready].state, 5);
-    l.checkDueTimes();
+    l.watch.checkDueTimes();
 }
 
 TEST_P(SimLink, SilenceLosesTheLinkAndProbingFindsItAgain)
@@ -288,7 +275,7 @@ TEST_P(SimLink, SilenceLosesTheLinkAndProbingFindsItAgain)
     EXPECT_EQ(l.connectedLog, "101");
     // No later: the next probe's tick, then the 1 ms step its answer set.
     EXPECT_EQ(l.watch.ticks(fromLoss), (std::vector<int>{1, 3}));
-    l.checkDueTimes();
+    l.watch.checkDueTimes();
 }
 
 struct EchoCase {
