@@ -420,6 +420,13 @@ TEST_F(SimUdp, SteadyDelayedStreamKeepsOneFlushPending)
     EXPECT_EQ(sim.pendingTimed(), 0);
 }
 
+// How late something timed on the device's wall clock may end: far beyond
+// how late it ends on a loaded machine. Beside four busy cores
+// (tools/stress -n 30 -b 4) the real-clock table below ended at most 72 ms
+// late, and this is over twenty times that. A time that does not run at
+// all fails from below, one that runs several times over from above.
+constexpr qint64 WallClockLateMs = 1500;
+
 // On the wall clock as well, replies leave in order, none before its delay
 // is up, while several are in flight.
 TEST(SimWallClock, DelayedRepliesLeaveInOrderWhenDue)
@@ -448,6 +455,7 @@ TEST(SimWallClock, DelayedRepliesLeaveInOrderWhenDue)
     for (int i = 0; i < Writes; ++i) {
         EXPECT_EQ(sent[i].second, "BRG" + QByteArray::number(i) + "\r\n");
         EXPECT_GE(sent[i].first - heardAt[i], DelayMs) << "reply " << i << " left early";
+        EXPECT_LE(sent[i].first - heardAt[i], DelayMs + WallClockLateMs) << "reply " << i << " left long after";
     }
 }
 
@@ -609,11 +617,6 @@ TEST(SimPorts, EphemeralPortsDoNotCollide)
 // sending the line that ends it.
 TEST(SimRealClock, WhatEndsByItselfEndsOnTime)
 {
-    // Far beyond how late these end on a loaded machine: beside four busy
-    // cores (tools/stress -n 30 -b 4) they ended at most 72 ms late, and
-    // this is over twenty times that. A time that does not run at all
-    // fails from below, one that runs several times over from above.
-    constexpr qint64 LateMs = 1500;
     const struct {
         const char* what;
         void (*setUp)(SimDevice&);
@@ -653,6 +656,6 @@ TEST(SimRealClock, WhatEndsByItselfEndsOnTime)
         ASSERT_TRUE(zephtest::waitFor([&] { return endAt >= 0; })) << "it never ended";
         const double tookMs = double(endAt - readAt) / 1e6;
         EXPECT_GE(tookMs, c.ms - 1) << "ended before its time";
-        EXPECT_LE(tookMs, c.ms + LateMs) << "ended long after its time";
+        EXPECT_LE(tookMs, c.ms + WallClockLateMs) << "ended long after its time";
     }
 }
