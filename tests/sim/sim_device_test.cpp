@@ -428,7 +428,7 @@ TEST_F(SimUdp, SteadyDelayedStreamKeepsOneFlushPending)
 constexpr qint64 WallClockLateMs = 1500;
 
 // On the wall clock as well, replies leave in order, none before its delay
-// is up, while several are in flight.
+// is up nor long after, while several are in flight.
 TEST(SimWallClock, DelayedRepliesLeaveInOrderWhenDue)
 {
     constexpr int DelayMs = 20, Writes = 30;
